@@ -1,0 +1,1 @@
+halvora_test_folder(data OFF halvora_data)
