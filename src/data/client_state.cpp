@@ -5,7 +5,12 @@
 
 namespace halvora {
 
-std::uint8_t NarrowU8(long long v) { return static_cast<std::uint8_t>(std::clamp(v, 0LL, 255LL)); }
+std::uint8_t NarrowU8(long long v) {
+    return static_cast<std::uint8_t>(std::clamp(v, 0LL, 255LL));
+}
+std::int16_t ClampI16(long long v) {
+    return static_cast<std::int16_t>(std::clamp(v, -32768LL, 32767LL));
+}
 
 std::int32_t RoundToI32(double v) {
     if (std::isnan(v))
@@ -20,16 +25,26 @@ std::int32_t RoundToI32(double v) {
 
 int PlayerRecord::worn(EquipmentSlot s) const {
     switch (s) {
-    case EquipArmor: return WornArmor;
-    case EquipWeapon: return WornWeapon;
-    case EquipHelmet: return WornHelmet;
-    case EquipShield: return WornShield;
-    case EquipBoots: return WornBoots;
-    case EquipGloves: return WornGloves;
-    case EquipLegs: return WornLegs;
-    case EquipWristband: return WornWristband;
-    case EquipRing: return WornRing;
-    case EquipNecklace: return WornNecklace;
+    case EquipArmor:
+        return WornArmor;
+    case EquipWeapon:
+        return WornWeapon;
+    case EquipHelmet:
+        return WornHelmet;
+    case EquipShield:
+        return WornShield;
+    case EquipBoots:
+        return WornBoots;
+    case EquipGloves:
+        return WornGloves;
+    case EquipLegs:
+        return WornLegs;
+    case EquipWristband:
+        return WornWristband;
+    case EquipRing:
+        return WornRing;
+    case EquipNecklace:
+        return WornNecklace;
     }
     return 0;
 }
@@ -37,20 +52,42 @@ int PlayerRecord::worn(EquipmentSlot s) const {
 void PlayerRecord::setWorn(EquipmentSlot s, int v) {
     const auto b = NarrowU8(v);
     switch (s) {
-    case EquipArmor: WornArmor = b; break;
-    case EquipWeapon: WornWeapon = b; break;
-    case EquipHelmet: WornHelmet = b; break;
-    case EquipShield: WornShield = v; break;
-    case EquipBoots: WornBoots = b; break;
-    case EquipGloves: WornGloves = b; break;
-    case EquipLegs: WornLegs = b; break;
-    case EquipWristband: WornWristband = b; break;
-    case EquipRing: WornRing = b; break;
-    case EquipNecklace: WornNecklace = b; break;
+    case EquipArmor:
+        WornArmor = b;
+        break;
+    case EquipWeapon:
+        WornWeapon = b;
+        break;
+    case EquipHelmet:
+        WornHelmet = b;
+        break;
+    case EquipShield:
+        WornShield = v;
+        break;
+    case EquipBoots:
+        WornBoots = b;
+        break;
+    case EquipGloves:
+        WornGloves = b;
+        break;
+    case EquipLegs:
+        WornLegs = b;
+        break;
+    case EquipWristband:
+        WornWristband = b;
+        break;
+    case EquipRing:
+        WornRing = b;
+        break;
+    case EquipNecklace:
+        WornNecklace = b;
+        break;
     }
 }
 
-ClientState::ClientState() { ResetForStartup(); }
+ClientState::ClientState() {
+    ResetForStartup();
+}
 
 void ClientState::ResetForStartup() {
     for (int i = PlayerTable.First; i <= PlayerTable.Last; ++i)
@@ -94,27 +131,45 @@ void ClientState::SetPlayerName(int i, std::string_view latin1) {
     const auto* p = player(i);                                                                     \
     return p ? (expr) : (fallback)
 
-std::int32_t ClientState::GetPlayerSprite(int i) const { PLAYER_GET(p->Sprite, 0); }
+std::int32_t ClientState::GetPlayerSprite(int i) const {
+    PLAYER_GET(p->Sprite, 0);
+}
 void ClientState::SetPlayerSprite(int i, std::int32_t v) {
     if (auto* p = player(i))
         p->Sprite = v;
 }
-int ClientState::GetPlayerAccess(int i) const { PLAYER_GET(p->Access, 0); }
+int ClientState::GetPlayerAccess(int i) const {
+    PLAYER_GET(p->Access, 0);
+}
 void ClientState::SetPlayerAccess(int i, long long v) {
     if (auto* p = player(i))
         p->Access = NarrowU8(v);
 }
-int ClientState::GetPlayerPK(int i) const { PLAYER_GET(p->PlayerKiller, 0); }
+int ClientState::GetPlayerPK(int i) const {
+    PLAYER_GET(p->PlayerKiller, 0);
+}
 void ClientState::SetPlayerPK(int i, long long v) {
     if (auto* p = player(i))
         p->PlayerKiller = NarrowU8(v);
 }
-std::int32_t ClientState::GetPlayerHP(int i) const { PLAYER_GET(RoundToI32(p->HP), 0); }
-std::int32_t ClientState::GetPlayerMP(int i) const { PLAYER_GET(RoundToI32(p->MP), 0); }
-std::int32_t ClientState::GetPlayerSP(int i) const { PLAYER_GET(RoundToI32(p->SP), 0); }
-std::int32_t ClientState::GetPlayerMaxHP(int i) const { PLAYER_GET(RoundToI32(p->MaxHP), 0); }
-std::int32_t ClientState::GetPlayerMaxMP(int i) const { PLAYER_GET(RoundToI32(p->MaxMP), 0); }
-std::int32_t ClientState::GetPlayerMaxSP(int i) const { PLAYER_GET(RoundToI32(p->MaxSP), 0); }
+std::int32_t ClientState::GetPlayerHP(int i) const {
+    PLAYER_GET(RoundToI32(p->HP), 0);
+}
+std::int32_t ClientState::GetPlayerMP(int i) const {
+    PLAYER_GET(RoundToI32(p->MP), 0);
+}
+std::int32_t ClientState::GetPlayerSP(int i) const {
+    PLAYER_GET(RoundToI32(p->SP), 0);
+}
+std::int32_t ClientState::GetPlayerMaxHP(int i) const {
+    PLAYER_GET(RoundToI32(p->MaxHP), 0);
+}
+std::int32_t ClientState::GetPlayerMaxMP(int i) const {
+    PLAYER_GET(RoundToI32(p->MaxMP), 0);
+}
+std::int32_t ClientState::GetPlayerMaxSP(int i) const {
+    PLAYER_GET(RoundToI32(p->MaxSP), 0);
+}
 
 // Stores the vital, then lowers it to the rounded maximum when it lies above.
 static void WriteVital(double& vital, double maximum, std::int32_t v) {
@@ -140,14 +195,22 @@ void ClientState::SetPlayerStat(int i, int stat, std::int32_t v) {
     if (p && stat >= 1 && stat <= 4)
         p->Stats[static_cast<std::size_t>(stat - 1)] = v;
 }
-int ClientState::GetPlayerMap(int i) const { PLAYER_GET(p->Map, 0); }
+int ClientState::GetPlayerMap(int i) const {
+    PLAYER_GET(p->Map, 0);
+}
 void ClientState::SetPlayerMap(int i, int v) {
     if (auto* p = player(i))
-        p->Map = static_cast<std::int16_t>(std::clamp(v, -32768, 32767));
+        p->Map = ClampI16(v);
 }
-int ClientState::GetPlayerX(int i) const { PLAYER_GET(p->X, 0); }
-int ClientState::GetPlayerY(int i) const { PLAYER_GET(p->Y, 0); }
-int ClientState::GetPlayerDir(int i) const { PLAYER_GET(p->Dir, 0); }
+int ClientState::GetPlayerX(int i) const {
+    PLAYER_GET(p->X, 0);
+}
+int ClientState::GetPlayerY(int i) const {
+    PLAYER_GET(p->Y, 0);
+}
+int ClientState::GetPlayerDir(int i) const {
+    PLAYER_GET(p->Dir, 0);
+}
 void ClientState::SetPlayerX(int i, long long v) {
     if (auto* p = player(i))
         p->X = NarrowU8(v);
@@ -161,7 +224,9 @@ void ClientState::SetPlayerDir(int i, long long v) {
         p->Dir = NarrowU8(v);
 }
 
-static bool ValidInvSlot(int s) { return s >= 1 && s <= InventorySize; }
+static bool ValidInvSlot(int s) {
+    return s >= 1 && s <= InventorySize;
+}
 
 int ClientState::GetPlayerInvItemNum(int i, int s) const {
     const auto* p = player(i);
@@ -169,8 +234,7 @@ int ClientState::GetPlayerInvItemNum(int i, int s) const {
 }
 void ClientState::SetPlayerInvItemNum(int i, int s, int v) {
     if (auto* p = player(i); p && ValidInvSlot(s))
-        p->Inventory[static_cast<std::size_t>(s)].ItemNum =
-            static_cast<std::int16_t>(std::clamp(v, -32768, 32767));
+        p->Inventory[static_cast<std::size_t>(s)].ItemNum = ClampI16(v);
 }
 std::int32_t ClientState::GetPlayerInvItemValue(int i, int s) const {
     const auto* p = player(i);
@@ -182,10 +246,11 @@ void ClientState::SetPlayerInvItemValue(int i, int s, std::int32_t v) {
 }
 void ClientState::SetPlayerInvItemDur(int i, int s, int v) {
     if (auto* p = player(i); p && ValidInvSlot(s))
-        p->Inventory[static_cast<std::size_t>(s)].Durability =
-            static_cast<std::int16_t>(std::clamp(v, -32768, 32767));
+        p->Inventory[static_cast<std::size_t>(s)].Durability = ClampI16(v);
 }
-int ClientState::GetPlayerWorn(int i, EquipmentSlot e) const { PLAYER_GET(p->worn(e), 0); }
+int ClientState::GetPlayerWorn(int i, EquipmentSlot e) const {
+    PLAYER_GET(p->worn(e), 0);
+}
 void ClientState::SetPlayerWorn(int i, EquipmentSlot e, long long v) {
     if (auto* p = player(i))
         p->setWorn(e, static_cast<int>(std::clamp<long long>(v, INT32_MIN, INT32_MAX)));
@@ -201,10 +266,9 @@ int ClientState::PlayerMoveStep(int i) const {
     const auto* p = player(i);
     if (!p)
         return 1;
-    static constexpr EquipmentSlot order[] = {EquipWeapon, EquipHelmet, EquipShield,
-                                              EquipArmor,  EquipLegs,   EquipGloves,
-                                              EquipBoots,  EquipWristband, EquipRing,
-                                              EquipNecklace};
+    static constexpr EquipmentSlot order[] = {
+        EquipWeapon, EquipHelmet, EquipShield,    EquipArmor, EquipLegs,
+        EquipGloves, EquipBoots,  EquipWristband, EquipRing,  EquipNecklace};
     int count = 0;
     for (auto e : order) {
         const int s = p->worn(e);
@@ -228,6 +292,8 @@ void ClientState::ClearPlayerSlot(int i) {
     p->PartyPartner = partner;
 }
 
-void ClientState::ClearDoorStates() { DoorStates.fill(TileDoorState{}); }
+void ClientState::ClearDoorStates() {
+    DoorStates.fill(TileDoorState{});
+}
 
 } // namespace halvora

@@ -1,8 +1,9 @@
 #pragma once
 // The process-wide client state: one object handed to whoever needs it.
 // Every index is checked: an index outside its table is refused without touching memory
-// (reads give 0 or empty, writes do nothing). A value outside a u8 field's range is
-// clamped to 0..255 (NarrowU8), the one narrowing rule for all byte fields.
+// (reads give 0 or empty, writes do nothing). A value outside a field's range is clamped to
+// the nearest value the field holds: 0..255 for u8 fields (NarrowU8), -32768..32767 for i16
+// fields; that is the one narrowing rule of every setter here.
 #include "records.h"
 #include <QString>
 #include <cstdint>
@@ -31,6 +32,7 @@ private:
 };
 
 std::uint8_t NarrowU8(long long v);
+std::int16_t ClampI16(long long v);
 // Nearest 32-bit integer, ties to even; out-of-range and NaN values saturate (NaN reads 0).
 std::int32_t RoundToI32(double v);
 
@@ -128,6 +130,21 @@ public:
     TileDoorState* door(int x, int y) {
         return MapRecord::InBounds(x, y) ? &DoorStates[static_cast<std::size_t>(y * MapColumns + x)]
                                          : nullptr;
+    }
+    const TileDoorState* door(int x, int y) const {
+        return MapRecord::InBounds(x, y) ? &DoorStates[static_cast<std::size_t>(y * MapColumns + x)]
+                                         : nullptr;
+    }
+    // Class 0..ClassTopIndex, nullptr outside the table (and before the first class list).
+    ClassRecord* classAt(int i) {
+        return i >= 0 && static_cast<std::size_t>(i) < ClassTable.size()
+                   ? &ClassTable[static_cast<std::size_t>(i)]
+                   : nullptr;
+    }
+    const ClassRecord* classAt(int i) const {
+        return i >= 0 && static_cast<std::size_t>(i) < ClassTable.size()
+                   ? &ClassTable[static_cast<std::size_t>(i)]
+                   : nullptr;
     }
 };
 

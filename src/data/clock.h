@@ -36,7 +36,8 @@ public:
     std::int32_t now() const override { return t_; }
     void set(std::int32_t t) { t_ = t; }
     void advance(std::int32_t ms) {
-        t_ = static_cast<std::int32_t>(static_cast<std::uint32_t>(t_) + static_cast<std::uint32_t>(ms));
+        t_ = static_cast<std::int32_t>(static_cast<std::uint32_t>(t_) +
+                                       static_cast<std::uint32_t>(ms));
     }
 
 private:

@@ -22,8 +22,8 @@ inline constexpr int MapColumns = 16;
 inline constexpr int MapRows = 12;
 inline constexpr int MapTileCount = MapColumns * MapRows;
 inline constexpr int TilePixels = 32;
-inline constexpr int ScreenWidth = MapColumns * TilePixels;  // 512
-inline constexpr int ScreenHeight = MapRows * TilePixels;    // 384
+inline constexpr int ScreenWidth = MapColumns * TilePixels; // 512
+inline constexpr int ScreenHeight = MapRows * TilePixels;   // 384
 inline constexpr int NameLength = 20;
 inline constexpr int SayLength = 100;
 
@@ -34,6 +34,10 @@ inline constexpr char MessageTerminator = '\xED'; // code 237
 inline constexpr int VersionMajor = 4;
 inline constexpr int VersionMinor = 1;
 inline constexpr int VersionRevision = 5;
+
+// Access level of a player: 0 is an ordinary player, 1..4 are staff ranks with growing rights.
+inline constexpr int AccessPlayer = 0;
+inline constexpr int HighestAccessLevel = 4;
 
 enum Direction : std::uint8_t { DirUp = 0, DirDown = 1, DirLeft = 2, DirRight = 3 };
 
@@ -75,7 +79,8 @@ enum ItemKind : std::uint8_t {
 };
 
 inline constexpr bool IsEquipmentKind(int kind) {
-    return (kind >= ItemWeapon && kind <= ItemShield) || (kind >= ItemBoots && kind <= ItemNecklace);
+    return (kind >= ItemWeapon && kind <= ItemShield) ||
+           (kind >= ItemBoots && kind <= ItemNecklace);
 }
 inline constexpr bool IsPotionKind(int kind) {
     return kind >= ItemPotionAddHP && kind <= ItemPotionSubSP;
@@ -141,8 +146,8 @@ inline constexpr std::array<std::string_view, 5> NpcBehaviorCaptions = {
 inline constexpr std::array<std::string_view, 7> SpellKindCaptions = {
     "Add HP", "Add MP", "Add SP", "Sub HP", "Sub MP", "Sub SP", "Give Item"};
 inline constexpr std::array<std::string_view, 10> EquipmentSlotCaptions = {
-    "Armor", "Weapon", "Helmet", "Shield", "Boots", "Gloves", "Legs", "Wristband", "Ring",
-    "Necklace"};
+    "Armor",  "Weapon", "Helmet",    "Shield", "Boots",
+    "Gloves", "Legs",   "Wristband", "Ring",   "Necklace"};
 
 // Tile step of a direction; other codes do not move.
 struct DirectionStep {
@@ -151,12 +156,23 @@ struct DirectionStep {
 };
 inline constexpr DirectionStep StepOf(int dir) {
     switch (dir) {
-    case DirUp: return {0, -1};
-    case DirDown: return {0, 1};
-    case DirLeft: return {-1, 0};
-    case DirRight: return {1, 0};
-    default: return {0, 0};
+    case DirUp:
+        return {0, -1};
+    case DirDown:
+        return {0, 1};
+    case DirLeft:
+        return {-1, 0};
+    case DirRight:
+        return {1, 0};
+    default:
+        return {0, 0};
     }
+}
+// Pixel offset a figure starts a step from: one tile back against the direction of the move,
+// so the slide ends on the new tile (up starts at OffsetY +32).
+inline constexpr DirectionStep StartOffsetOf(int dir) {
+    const DirectionStep s = StepOf(dir);
+    return {-s.dx * TilePixels, -s.dy * TilePixels};
 }
 
 } // namespace halvora

@@ -3,6 +3,7 @@
 // Characters are kept as single bytes (Latin-1), the way they travel and are stored.
 #include <QByteArray>
 #include <QString>
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string_view>

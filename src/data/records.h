@@ -55,6 +55,7 @@ struct PlayerRecord {
     // Worn slot by equipment slot (storage order: armor, weapon, helmet, shield, ...).
     int worn(EquipmentSlot s) const;
     void setWorn(EquipmentSlot s, int inventorySlot);
+    bool operator==(const PlayerRecord&) const = default;
 };
 
 struct ItemRecord {
@@ -163,7 +164,7 @@ struct MapRecord {
     std::uint8_t BootY = 0;
     std::uint8_t Shop = 0;
     std::uint8_t Inside = 0;
-    std::array<TileRecord, MapTileCount> Tiles{}; // x varies fastest
+    std::array<TileRecord, MapTileCount> Tiles{};        // x varies fastest
     std::array<std::int16_t, MapNpcCapacity + 1> Npcs{}; // 1..5; 0 unused
     std::int32_t Trailer = 0;
 
@@ -201,6 +202,7 @@ struct MapNpcSlot {
 
 struct TileDoorState {
     std::uint8_t DoorOpen = 0;
+    bool operator==(const TileDoorState&) const = default;
 };
 
 } // namespace halvora
