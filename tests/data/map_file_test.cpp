@@ -99,6 +99,31 @@ TEST(MapLayout, TileAndNpcOffsets) {
     EXPECT_EQ(EncodeMapRecord(n).at(40 + 15), '\x09');
 }
 
+TEST(MapLayout, EveryFieldAtItsOffset) {
+    const QByteArray b = EncodeMapRecord(BusyMap());
+    const int tile5 = 40 + 5 * 15; // tile (5, 0): every field holds a value of its own
+    struct Case {
+        int offset;
+        QByteArray bytes;
+    } cases[] = {
+        {27, QByteArray("\xFC\xFF", 2)},
+        {29, QByteArray("\x2C\x01", 2)},
+        {31, QByteArray("\xFF\x7F", 2)},
+        {33, QByteArray("\xC8", 1)},
+        {34, QByteArray("\x00\x80", 2)},
+        {36, QByteArray("\x0F\x0B\xFF\x01", 4)},
+        {tile5, QByteArray("\x05\x00", 2)},
+        {tile5 + 2, QByteArray("\xED\x03", 2)},
+        {tile5 + 4, QByteArray("\xFB\xFF", 2)},
+        {tile5 + 6, QByteArray("\x23\x00", 2)},
+        {tile5 + 8, QByteArray("\x05", 1)},
+        {tile5 + 9, QByteArray("\x06\x00\x07\x00\x08\x00", 6)},
+        {2920, QByteArray("\x64\x00\xC8\x00\x2C\x01\x90\x01\xF4\x01", 10)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(b.mid(c.offset, c.bytes.size()).toHex(), c.bytes.toHex()) << c.offset;
+}
+
 TEST(MapLayout, RoundTripKeepsEveryField) {
     const MapRecord m = BusyMap();
     MapRecord back;
@@ -210,4 +235,13 @@ TEST_F(MapCache, NegativeMapNumberIsRefused) {
     EXPECT_FALSE(SaveMapFile(state, paths, -1));
     EXPECT_FALSE(LoadMapFile(state, paths, -1));
     EXPECT_FALSE(MapFileIsUsable(paths, -1));
+}
+
+TEST_F(MapCache, FailedSaveIsReportedAndLeavesNoTemporary) {
+    ASSERT_TRUE(QDir(dir.path()).mkpath("maps/map4.dat")); // a folder where the file belongs
+    state.IncomingMap = TownMap();
+    EXPECT_FALSE(SaveMapFile(state, paths, 4));
+    EXPECT_TRUE(QFileInfo(mapsDir() + "/map4.dat").isDir());
+    EXPECT_EQ(QDir(mapsDir()).entryList(QDir::Files), QStringList{});
+    EXPECT_FALSE(MapFileIsUsable(paths, 4));
 }
