@@ -1,0 +1,73 @@
+#include "settings.h"
+#include "options.h"
+#include <QFile>
+
+namespace halvora::server {
+
+ServerSettings LoadServerSettings(const QString& path, QString* error) {
+    ServerSettings s;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return s;
+    int lineNo = 0;
+    auto bad = [&](const QString& why) {
+        if (error && error->isEmpty())
+            *error = QStringLiteral("%1:%2: %3").arg(path).arg(lineNo).arg(why);
+    };
+    while (!f.atEnd()) {
+        ++lineNo;
+        QString line = QString::fromUtf8(f.readLine(4096));
+        if (const auto hash = line.indexOf(QLatin1Char('#')); hash >= 0)
+            line.truncate(hash);
+        line = line.trimmed();
+        if (line.isEmpty())
+            continue;
+        const auto eq = line.indexOf(QLatin1Char('='));
+        if (eq <= 0) {
+            bad(QStringLiteral("expected key = value"));
+            continue;
+        }
+        const QString key = line.left(eq).trimmed().toLower();
+        const QString value = line.mid(eq + 1).trimmed();
+        bool ok = true;
+        auto number = [&](int lo, int hi) {
+            const int n = value.toInt(&ok);
+            ok = ok && n >= lo && n <= hi;
+            return n;
+        };
+        if (key == QLatin1String("staff")) {
+            // staff = alice=4, bob=2
+            for (const QString& entry : value.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+                QString name;
+                int level = 0;
+                if (ParseStaffEntry(entry, name, level))
+                    s.staff[name] = level;
+                else
+                    bad(QStringLiteral("bad staff entry: %1").arg(entry.trimmed()));
+            }
+            continue;
+        }
+        auto set = [&](int& target, int lo, int hi) {
+            const int n = number(lo, hi);
+            if (ok)
+                target = n;
+        };
+        if (key == QLatin1String("first_account_level"))
+            set(s.firstAccountLevel, 0, 4);
+        else if (key == QLatin1String("day_minutes"))
+            set(s.dayMinutes, 1, 24 * 60);
+        else if (key == QLatin1String("night_minutes"))
+            set(s.nightMinutes, 1, 24 * 60);
+        else if (key == QLatin1String("save_seconds"))
+            set(s.saveSeconds, 1, 30);
+        else if (key == QLatin1String("max_connections"))
+            set(s.maxConnections, 1, 1000);
+        else
+            ok = false;
+        if (!ok)
+            bad(QStringLiteral("bad setting: %1").arg(line));
+    }
+    return s;
+}
+
+} // namespace halvora::server

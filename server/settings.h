@@ -1,0 +1,23 @@
+#pragma once
+// The data folder's own settings (server.ini): plain "key = value" lines, '#' comments.
+#include <QString>
+#include <map>
+
+namespace halvora::server {
+
+struct ServerSettings {
+    std::map<QString, int> staff; // account name (lower case) -> level
+    int firstAccountLevel = 0;    // the first account ever created gets this level (sandbox)
+    int dayMinutes = 20;
+    int nightMinutes = 10;
+    int saveSeconds = 20; // periodic save of everyone in the game
+    int maxConnections = 128;
+};
+
+// Reads the file; a missing file gives the defaults. Bad lines are reported in `error`
+// (the first one) and skipped.
+ServerSettings LoadServerSettings(const QString& path, QString* error = nullptr);
+
+inline constexpr const char* SettingsFileName = "server.ini";
+
+} // namespace halvora::server

@@ -1,0 +1,1 @@
+halvora_test_folder(server OFF halvora_server_core)
