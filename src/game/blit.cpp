@@ -1,0 +1,136 @@
+#include "blit.h"
+#include <algorithm>
+#include <cstring>
+
+namespace halvora {
+namespace {
+
+struct Span {
+    int dx, dy, sx, sy, w, h;
+};
+
+// Clips a copy to both images; w or h end up <= 0 when nothing is left.
+Span Clip(const QImage& dst, int dx, int dy, const QImage& src, int sx, int sy, int w, int h) {
+    // Source bounds first, moving the destination along.
+    if (sx < 0) {
+        w += sx;
+        dx -= sx;
+        sx = 0;
+    }
+    if (sy < 0) {
+        h += sy;
+        dy -= sy;
+        sy = 0;
+    }
+    w = std::min(w, src.width() - sx);
+    h = std::min(h, src.height() - sy);
+    if (dx < 0) {
+        w += dx;
+        sx -= dx;
+        dx = 0;
+    }
+    if (dy < 0) {
+        h += dy;
+        sy -= dy;
+        dy = 0;
+    }
+    w = std::min(w, dst.width() - dx);
+    h = std::min(h, dst.height() - dy);
+    return {dx, dy, sx, sy, w, h};
+}
+
+bool Usable(const QImage& img) {
+    return !img.isNull() && img.depth() == 32;
+}
+
+} // namespace
+
+void CopyOpaque(QImage& dst, int dx, int dy, const QImage& src, int sx, int sy, int w, int h) {
+    if (!Usable(dst) || !Usable(src))
+        return;
+    const Span s = Clip(dst, dx, dy, src, sx, sy, w, h);
+    if (s.w <= 0 || s.h <= 0)
+        return;
+    const auto bytes = static_cast<std::size_t>(s.w) * 4;
+    for (int row = 0; row < s.h; ++row) {
+        auto* d = reinterpret_cast<QRgb*>(dst.scanLine(s.dy + row)) + s.dx;
+        const auto* p = reinterpret_cast<const QRgb*>(src.constScanLine(s.sy + row)) + s.sx;
+        std::memcpy(d, p, bytes);
+    }
+}
+
+void CopyKeyed(QImage& dst, int dx, int dy, const QImage& src, int sx, int sy, int w, int h) {
+    if (!Usable(dst) || !Usable(src))
+        return;
+    const Span s = Clip(dst, dx, dy, src, sx, sy, w, h);
+    if (s.w <= 0 || s.h <= 0)
+        return;
+    for (int row = 0; row < s.h; ++row) {
+        auto* d = reinterpret_cast<QRgb*>(dst.scanLine(s.dy + row)) + s.dx;
+        const auto* p = reinterpret_cast<const QRgb*>(src.constScanLine(s.sy + row)) + s.sx;
+        // Branch-free select so the compiler can vectorise the row.
+        for (int i = 0; i < s.w; ++i) {
+            const QRgb mask = 0u - static_cast<QRgb>((p[i] >> 24) != 0);
+            d[i] = (p[i] & mask) | (d[i] & ~mask);
+        }
+    }
+}
+
+void BlendOver(QImage& dst, int dx, int dy, const QImage& src) {
+    if (!Usable(dst) || !Usable(src))
+        return;
+    const Span s = Clip(dst, dx, dy, src, 0, 0, src.width(), src.height());
+    if (s.w <= 0 || s.h <= 0)
+        return;
+    const bool opaqueDst = dst.format() == QImage::Format_RGB32;
+    for (int row = 0; row < s.h; ++row) {
+        auto* d = reinterpret_cast<QRgb*>(dst.scanLine(s.dy + row)) + s.dx;
+        const auto* p = reinterpret_cast<const QRgb*>(src.constScanLine(s.sy + row)) + s.sx;
+        for (int i = 0; i < s.w; ++i) {
+            const QRgb c = p[i];
+            const unsigned a = qAlpha(c);
+            if (a == 0)
+                continue;
+            if (a == 255) {
+                d[i] = c;
+                continue;
+            }
+            const unsigned ia = 255 - a;
+            const QRgb o = d[i];
+            const unsigned r = qRed(c) + (qRed(o) * ia + 127) / 255;
+            const unsigned g = qGreen(c) + (qGreen(o) * ia + 127) / 255;
+            const unsigned b = qBlue(c) + (qBlue(o) * ia + 127) / 255;
+            const unsigned na = opaqueDst ? 255 : a + (qAlpha(o) * ia + 127) / 255;
+            d[i] = qRgba(static_cast<int>(std::min(r, 255u)), static_cast<int>(std::min(g, 255u)),
+                         static_cast<int>(std::min(b, 255u)), static_cast<int>(na));
+        }
+    }
+}
+
+void FillBox(QImage& dst, int left, int top, int right, int bottom, QRgb colour) {
+    if (!Usable(dst))
+        return;
+    left = std::max(left, 0);
+    top = std::max(top, 0);
+    right = std::min(right, dst.width());
+    bottom = std::min(bottom, dst.height());
+    const QRgb c = colour | 0xff000000u;
+    for (int y = top; y < bottom; ++y) {
+        auto* d = reinterpret_cast<QRgb*>(dst.scanLine(y));
+        std::fill(d + left, d + std::max(left, right), c);
+    }
+}
+
+QImage MakeKeyedCopy(const QImage& sheet) {
+    QImage keyed = sheet.convertToFormat(QImage::Format_RGB32)
+                       .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < keyed.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(keyed.scanLine(y));
+        for (int x = 0; x < keyed.width(); ++x)
+            if ((line[x] & 0x00ffffffu) == 0)
+                line[x] = 0;
+    }
+    return keyed;
+}
+
+} // namespace halvora

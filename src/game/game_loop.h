@@ -1,0 +1,98 @@
+#pragma once
+// The game loop: a precise 50 ms timer runs one pass per tick. The pacing wait and the
+// processing of pending events are the event loop itself, so nothing nests or spins.
+#include "renderer.h"
+#include "screen_text.h"
+#include "sheets.h"
+#include <QImage>
+#include <QObject>
+#include <QTimer>
+#include <cstdint>
+
+namespace halvora {
+
+class ClientState;
+class Clock;
+
+inline constexpr int PassMs = 50;
+inline constexpr int VitalsRequestMs = 1000;
+inline constexpr int AnimPhaseMs = 250;
+inline constexpr int FpsWindowMs = 1000;
+
+// What a pass needs from the rest of the program.
+class GameLoopHost {
+public:
+    virtual ~GameLoopHost() = default;
+    virtual bool isConnected() = 0;
+    virtual void sendVitalsRequest() = 0; // "playershpmp"
+    virtual void present(const QImage& backBuffer) = 0;
+    virtual void refreshStamina() = 0; // the local player ran this pass
+};
+
+// The keys whose held flags the pass clears once they are no longer physically down.
+enum class HeldKey { Up, Down, Left, Right, Control, Shift };
+class KeyState {
+public:
+    virtual ~KeyState() = default;
+    virtual bool isDown(HeldKey key) const = 0;
+};
+
+// The input layer's share of a pass: start the local player's step and attack.
+class PassInput {
+public:
+    virtual ~PassInput() = default;
+    virtual void beginStepAndAttack() = 0;
+};
+
+class GameLoop : public QObject {
+    Q_OBJECT
+public:
+    GameLoop(ClientState& state, const Clock& clock, GameLoopHost& host, QObject* parent = nullptr);
+
+    void setSheets(const Sheets* sheets) { sheets_ = sheets; }
+    void setKeyState(const KeyState* keys) { keys_ = keys; }
+    void setInput(PassInput* input) { input_ = input; }
+
+    // Loop entry: counters reset, the timer runs passes until GameActive is found false.
+    void start();
+    void stop();
+    bool isRunning() const { return timer_.isActive(); }
+
+    // One pass of the loop, in the fixed order; tests call it directly.
+    void runPass();
+
+    std::int32_t MeasuredFps() const { return measuredFps_; }
+    int AnimPhase() const { return animPhase_; }
+    const QImage& backBuffer() const { return back_; }
+    const ScreenFont& screenFont() const { return font_; }
+
+signals:
+    // The loop test found GameActive false: the game is over.
+    void ended();
+
+private:
+    void tick();
+    void releaseKeys();
+
+    ClientState& state_;
+    const Clock& clock_;
+    GameLoopHost& host_;
+    const Sheets* sheets_ = nullptr;
+    const Sheets noSheets_; // draws black until sheets are given
+    const KeyState* keys_ = nullptr;
+    PassInput* input_ = nullptr;
+    QTimer timer_;
+    QImage back_;
+    ScreenFont font_;
+    ShadowedTextCache text_{font_};
+
+    std::int32_t measuredFps_ = 0;
+    int animPhase_ = 0;
+    std::int32_t animPhaseTick_ = 0;
+    bool vitalsSent_ = false;
+    std::int32_t vitalsStamp_ = 0;
+    std::int32_t measuringStart_ = 0;
+    std::int32_t passesCounted_ = 0;
+};
+
+} // namespace halvora

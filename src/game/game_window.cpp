@@ -1,0 +1,286 @@
+#include "game_window.h"
+#include "append_chat.h"
+#include "play_screen.h"
+#include "text_palette.h"
+#include <QComboBox>
+#include <QDateTime>
+#include <QDir>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace halvora {
+namespace {
+
+constexpr int ChatBoxHeight = 150;
+constexpr int SidePanelWidth = 170;
+constexpr int BarHeight = 10;
+constexpr int BarFullPixels = static_cast<int>(VitalBarFullUnits / FormUnitsPerPixel); // 121
+
+struct VitalControls {
+    const char* caption;
+    const char* bar;
+    const char* label;
+    const char* color;
+};
+constexpr std::array<VitalControls, 3> VitalNames = {{{"lblHP", "HpBar", "HP", "#c62828"},
+                                                      {"lblMP", "MpBar", "MP", "#1e5bd6"},
+                                                      {"lblSP", "SpBar", "SP", "#d4a017"}}};
+
+struct SideButton {
+    const char* name;
+    const char* caption;
+};
+constexpr std::array<SideButton, 6> SideButtons = {{{"picInventory", "Inventory"},
+                                                    {"picSpells", "Spells"},
+                                                    {"picStats", "Stats"},
+                                                    {"picTrain", "Train"},
+                                                    {"picTrade", "Trade"},
+                                                    {"picQuit", "Quit"}}};
+
+const char* const WindowStyle = R"(
+#frmOstrel { background: #1b1a17; }
+#frmOstrel QLabel { color: #e8dcc0; }
+#txtGN { color: #f0c860; font-size: 15px; font-weight: bold; padding: 4px 0 8px 0; }
+#txtChat { background: #000000; border: 1px solid #4a4336; font-family: "DejaVu Sans Mono";
+           font-size: 12px; }
+#frmOstrel QPushButton { background: #3b3428; color: #f0e6cc; border: 1px solid #6b5d43;
+           border-radius: 3px; padding: 5px; font-weight: bold; }
+#frmOstrel QPushButton:hover { background: #4d4433; }
+#frmOstrel QPushButton:pressed { background: #2a251c; }
+.VitalTrack { background: #3a0d0d; border: 1px solid #4a4336; }
+)";
+
+int VitalIndex(Vital v) {
+    return static_cast<int>(v);
+}
+
+} // namespace
+
+GameWindow::GameWindow(GameWindowOptions options, QWidget* parent)
+    : QWidget(parent), options_(std::move(options)) {
+    setObjectName(QStringLiteral("frmOstrel"));
+    setStyleSheet(QString::fromLatin1(WindowStyle));
+    const QString name = options_.gameName.trimmed();
+    const QString title = name.isEmpty() ? QString::fromLatin1(DefaultTitle) : name;
+    setWindowTitle(title);
+
+    screen_ = new PlayScreen(this);
+    chat_ = new QTextEdit(this);
+    chat_->setObjectName(QStringLiteral("txtChat"));
+    chat_->setReadOnly(true);
+    chat_->setFocusPolicy(Qt::NoFocus); // the keyboard always belongs to the play screen
+    chat_->setFixedHeight(ChatBoxHeight);
+    chat_->document()->setMaximumBlockCount(ChatBoxLineLimit);
+
+    auto* left = new QVBoxLayout;
+    left->setSpacing(4);
+    left->addWidget(screen_);
+    left->addWidget(chat_);
+
+    title_ = new QLabel(title, this);
+    title_->setObjectName(QStringLiteral("txtGN"));
+    title_->setAlignment(Qt::AlignHCenter);
+    title_->setWordWrap(true);
+
+    auto* root = new QHBoxLayout(this);
+    root->setSizeConstraint(QLayout::SetFixedSize);
+    root->setContentsMargins(6, 6, 6, 6);
+    root->addLayout(left);
+    root->addWidget(buildSidePanel(), 0, Qt::AlignTop);
+
+    connect(screen_, &PlayScreen::mousePressed, this,
+            [this](Qt::MouseButton b, Qt::KeyboardModifiers m, QPoint p) {
+                if (input_)
+                    input_->screenMouseDown(b, m, p);
+            });
+    connect(screen_, &PlayScreen::mouseMoved, this,
+            [this](Qt::MouseButtons b, Qt::KeyboardModifiers m, QPoint p) {
+                if (input_)
+                    input_->screenMouseMove(b, m, p);
+            });
+
+    setScale(options_.scale);
+    screen_->setFocus();
+
+    statsTimer_.setObjectName(QStringLiteral("Timer1"));
+    statsTimer_.setInterval(StatsTimerMs);
+    connect(&statsTimer_, &QTimer::timeout, this, &GameWindow::statsTimerTick);
+    statsTimer_.start();
+}
+
+QPushButton* GameWindow::sideButton(const char* name, const QString& caption) {
+    auto* b = new QPushButton(caption, this);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setCursor(Qt::PointingHandCursor);
+    connect(b, &QPushButton::clicked, this, [this, b] {
+        emit sideButtonClicked(b->objectName());
+        if (b->objectName() == QLatin1String("picQuit"))
+            emit closeRequested();
+    });
+    return b;
+}
+
+QWidget* GameWindow::buildSidePanel() {
+    auto* panel = new QWidget(this);
+    panel->setFixedWidth(SidePanelWidth);
+    auto* v = new QVBoxLayout(panel);
+    v->setContentsMargins(4, 0, 0, 0);
+    v->setSpacing(4);
+    v->addWidget(title_);
+
+    for (std::size_t i = 0; i < VitalNames.size(); ++i) {
+        const VitalControls& c = VitalNames[i];
+        auto* head = new QLabel(QString::fromLatin1(c.label), panel);
+        captions_[i] = new QLabel(panel);
+        captions_[i]->setObjectName(QString::fromLatin1(c.caption));
+        auto* row = new QHBoxLayout;
+        row->addWidget(head);
+        row->addStretch();
+        row->addWidget(captions_[i]);
+        v->addLayout(row);
+
+        auto* track = new QWidget(panel);
+        track->setProperty("class", "VitalTrack");
+        track->setAttribute(Qt::WA_StyledBackground);
+        track->setFixedSize(BarFullPixels + 2, BarHeight + 2);
+        bars_[i] = new QWidget(track);
+        bars_[i]->setObjectName(QString::fromLatin1(c.bar));
+        bars_[i]->setAttribute(Qt::WA_StyledBackground);
+        bars_[i]->setStyleSheet(QStringLiteral("background: %1;").arg(QLatin1String(c.color)));
+        bars_[i]->setGeometry(1, 1, 0, BarHeight);
+        v->addWidget(track, 0, Qt::AlignHCenter);
+    }
+    v->addSpacing(10);
+
+    for (const SideButton& b : SideButtons) {
+        if (QLatin1String(b.name) == QLatin1String("picQuit"))
+            v->addSpacing(10);
+        v->addWidget(sideButton(b.name, QString::fromLatin1(b.caption)));
+    }
+
+    v->addSpacing(10);
+    auto* scaleRow = new QHBoxLayout;
+    scaleRow->addWidget(new QLabel(tr("Screen size"), panel));
+    scaleBox_ = new QComboBox(panel);
+    scaleBox_->setObjectName(QStringLiteral("cmbScale"));
+    scaleBox_->setFocusPolicy(Qt::NoFocus);
+    for (int s = MinScreenScale; s <= MaxScreenScale; ++s)
+        scaleBox_->addItem(QStringLiteral("%1x").arg(s), s);
+    connect(scaleBox_, &QComboBox::activated, this, [this](int row) {
+        const int s = scaleBox_->itemData(row).toInt();
+        setScale(s);
+        if (options_.saveScale)
+            options_.saveScale(s);
+        screen_->setFocus();
+    });
+    scaleRow->addWidget(scaleBox_);
+    v->addLayout(scaleRow);
+    return panel;
+}
+
+void GameWindow::appendChat(const QString& text, int colour) {
+    AppendChat(*chat_, text, colour);
+}
+
+void GameWindow::showVital(Vital v, const QString& caption, double barUnits) {
+    const int i = VitalIndex(v);
+    captions_[i]->setText(caption);
+    barUnits_[i] = barUnits;
+    // The bar never leaves its track, whatever the numbers say.
+    const double units = std::isfinite(barUnits) ? std::clamp(barUnits, 0.0, VitalBarFullUnits) : 0;
+    bars_[i]->setFixedWidth(static_cast<int>(std::lround(units / FormUnitsPerPixel)));
+}
+
+double GameWindow::vitalBarUnits(Vital v) const {
+    return barUnits_[VitalIndex(v)];
+}
+
+void GameWindow::setScale(int scale) {
+    screen_->setScale(scale);
+    chat_->setFixedWidth(screen_->width());
+    if (scaleBox_)
+        scaleBox_->setCurrentIndex(screen_->scale() - MinScreenScale);
+}
+
+int GameWindow::scale() const {
+    return screen_->scale();
+}
+
+QString GameWindow::saveScreenshot() {
+    const QString stamp =
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
+    const QString file = QStringLiteral("halvora-%1.png").arg(stamp);
+    QDir dir(options_.screenshotFolder);
+    if (!dir.mkpath(QStringLiteral(".")) || !screen_->frame().save(dir.filePath(file), "PNG")) {
+        appendChat(tr("The screenshot could not be saved in %1.").arg(dir.path()), ColorBrightRed);
+        return {};
+    }
+    appendChat(tr("Screenshot saved as screenshots/%1").arg(file), ColorYellow);
+    return dir.filePath(file);
+}
+
+bool GameWindow::isDown(HeldKey key) const {
+    switch (key) {
+    case HeldKey::Up:
+        return keysDown_.contains(Qt::Key_Up);
+    case HeldKey::Down:
+        return keysDown_.contains(Qt::Key_Down);
+    case HeldKey::Left:
+        return keysDown_.contains(Qt::Key_Left);
+    case HeldKey::Right:
+        return keysDown_.contains(Qt::Key_Right);
+    case HeldKey::Control:
+        return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier);
+    case HeldKey::Shift:
+        return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
+    }
+    return false;
+}
+
+bool GameWindow::focusNextPrevChild(bool) {
+    return false; // Tab and Backtab are keys of the game, not focus moves
+}
+
+void GameWindow::keyPressEvent(QKeyEvent* e) {
+    if (!e->isAutoRepeat())
+        keysDown_.insert(e->key());
+    if (e->key() == Qt::Key_F12) {
+        if (!e->isAutoRepeat())
+            saveScreenshot();
+        return;
+    }
+    if (input_)
+        input_->keyDown(*e);
+}
+
+void GameWindow::keyReleaseEvent(QKeyEvent* e) {
+    // A held key repeats its key-down only, as the game expects.
+    if (e->isAutoRepeat())
+        return;
+    keysDown_.remove(e->key());
+    if (e->key() != Qt::Key_F12 && input_)
+        input_->keyUp(*e);
+}
+
+void GameWindow::closeEvent(QCloseEvent* e) {
+    QWidget::closeEvent(e);
+    emit closeRequested();
+}
+
+void GameWindow::changeEvent(QEvent* e) {
+    // Keys released while another window had the keyboard are never seen: forget them all.
+    if (e->type() == QEvent::ActivationChange && !isActiveWindow())
+        keysDown_.clear();
+    QWidget::changeEvent(e);
+}
+
+} // namespace halvora

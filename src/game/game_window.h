@@ -1,0 +1,103 @@
+#pragma once
+// The game window `frmOstrel`: the play screen, the chat box, the vitals panel, the title and
+// the side buttons. It is created hidden at start-up; from then on its `Timer1` asks for the
+// statistics every 50 ms.
+#include "game_loop.h"
+#include <QSet>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+
+class QComboBox;
+class QKeyEvent;
+class QLabel;
+class QPushButton;
+class QTextEdit;
+
+namespace halvora {
+
+class PlayScreen;
+
+// The three vitals, in panel order.
+enum class Vital { HP, MP, SP };
+// Width of a full vital bar in form units.
+inline constexpr double VitalBarFullUnits = 1815;
+// A form unit is a fifteenth of a pixel.
+inline constexpr double FormUnitsPerPixel = 15;
+
+// Key and mouse events of the game window, for the input layer.
+class WindowInput {
+public:
+    virtual ~WindowInput() = default;
+    virtual void keyDown(QKeyEvent& e) = 0;
+    virtual void keyUp(QKeyEvent& e) = 0;
+    // Positions are play-screen pixels (0..511, 0..383 inside), whatever the scale.
+    virtual void screenMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers mods,
+                                 QPoint pixel) = 0;
+    virtual void screenMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods,
+                                 QPoint pixel) = 0;
+};
+
+struct GameWindowOptions {
+    QString gameName;                   // "GAME_NAME" of config.ini; empty gives our own title
+    int scale = 1;                      // 1..3
+    std::function<void(int)> saveScale; // remembers a chosen scale
+    QString screenshotFolder;           // where F12 saves
+};
+
+class GameWindow : public QWidget, public KeyState {
+    Q_OBJECT
+public:
+    static constexpr const char* DefaultTitle = "Halvora Online";
+    static constexpr int StatsTimerMs = 50;
+
+    explicit GameWindow(GameWindowOptions options, QWidget* parent = nullptr);
+
+    PlayScreen& screen() { return *screen_; }
+    QTextEdit& chatBox() { return *chat_; }
+    void setInput(WindowInput* input) { input_ = input; }
+
+    // Palette colour 0..15.
+    void appendChat(const QString& text, int colour);
+    // Caption and bar of a vital; the bar width is in form units.
+    void showVital(Vital v, const QString& caption, double barUnits);
+    double vitalBarUnits(Vital v) const;
+
+    void setScale(int scale);
+    int scale() const;
+    // Saves the play screen as a PNG and says so in the chat box; the saved path or empty.
+    QString saveScreenshot();
+
+    // KeyState: the keys physically down, as far as this window has seen them.
+    bool isDown(HeldKey key) const override;
+
+signals:
+    void statsTimerTick(); // Timer1
+    void sideButtonClicked(const QString& objectName);
+    void closeRequested(); // window closed or Quit clicked
+
+protected:
+    bool focusNextPrevChild(bool next) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void changeEvent(QEvent* e) override;
+
+private:
+    QWidget* buildSidePanel();
+    QPushButton* sideButton(const char* name, const QString& caption);
+
+    GameWindowOptions options_;
+    PlayScreen* screen_ = nullptr;
+    QTextEdit* chat_ = nullptr;
+    QLabel* title_ = nullptr;
+    QLabel* captions_[3] = {};
+    QWidget* bars_[3] = {};
+    double barUnits_[3] = {};
+    QComboBox* scaleBox_ = nullptr;
+    WindowInput* input_ = nullptr;
+    QTimer statsTimer_;
+    QSet<int> keysDown_;
+};
+
+} // namespace halvora

@@ -1,0 +1,316 @@
+#include "renderer.h"
+#include "blit.h"
+#include "data/client_state.h"
+#include "data/clock.h"
+#include "text_palette.h"
+#include <algorithm>
+#include <array>
+
+namespace halvora {
+namespace {
+
+constexpr int TileSheetColumns = 7;
+constexpr int SpriteFrames = 3;
+// Item and sprite rows were computed in 16 bits: numbers from 1024 on have no cell.
+constexpr int PictureNumberLimit = 1024;
+constexpr int FigureLift = 4;
+constexpr int NameRise = 20; // names sit this far above the figure's tile
+constexpr int AttackFrameMs = 500;
+constexpr int AttackEndMs = 1000;
+
+constexpr QRgb BarBackground = qRgb(255, 0, 0);
+struct BarRule {
+    int top; // rows below the figure's top
+    QRgb fill;
+};
+constexpr int BarHeight = 4;
+constexpr std::array<BarRule, 3> Bars = {{{32, qRgb(0, 255, 0)}, // hit points
+                                          {35, qRgb(0, 0, 255)}, // mana
+                                          {38, qRgb(255, 255, 0)}}};
+
+// Name colours by access level 0..4; other levels draw black.
+constexpr std::array<int, 5> AccessNameColors = {ColorBrown, ColorDarkGrey, ColorCyan, ColorBlue,
+                                                 ColorPink};
+
+struct EditorLetter {
+    const char* letter;
+    int color;
+};
+// Attribute codes 1..8; Key and Death share "K" and differ in colour.
+constexpr std::array<EditorLetter, 9> EditorLetters = {{{nullptr, 0},
+                                                        {"B", ColorBrightRed},
+                                                        {"W", ColorBrightBlue},
+                                                        {"I", ColorWhite},
+                                                        {"N", ColorWhite},
+                                                        {"K", ColorWhite},
+                                                        {"O", ColorWhite},
+                                                        {"H", ColorBrightGreen},
+                                                        {"K", ColorBrightRed}}};
+
+constexpr QRgb ChatLineColor = qRgb(255, 255, 255);
+constexpr QPoint ChatLinePos(0, 364);
+constexpr int MapNameTop = 1;
+constexpr QRgb ArenaNameColor = qRgb(255, 150, 0);
+constexpr QRgb WarNameColor = qRgb(160, 160, 160);
+
+QRgb MapNameColor(int moral) {
+    switch (moral) {
+    case MoralNone:
+        return PaletteColor(ColorBrightRed);
+    case MoralArena:
+        return ArenaNameColor;
+    case MoralWar:
+        return WarNameColor;
+    default:
+        return PaletteColor(ColorWhite);
+    }
+}
+
+// Copies tile-sheet cell n to (dx, dy); false when the sheet has no such cell.
+bool CopyTileCell(Frame& f, int n, int dx, int dy, bool keyed) {
+    if (n < 0)
+        return false;
+    const long long left = static_cast<long long>(n % TileSheetColumns) * TilePixels;
+    const long long top = static_cast<long long>(n / TileSheetColumns) * TilePixels;
+    const Sheet& s = f.sheets.tiles;
+    if (!s.hasCell(left, top))
+        return false;
+    if (keyed)
+        CopyKeyed(f.back, dx, dy, s.keyed, int(left), int(top), TilePixels, TilePixels);
+    else
+        CopyOpaque(f.back, dx, dy, s.opaque, int(left), int(top), TilePixels, TilePixels);
+    return true;
+}
+
+struct Figure {
+    long long sprite;
+    int x, y, dir;
+    int offsetX, offsetY;
+    std::uint8_t& attacking;
+    std::int32_t& attackStart;
+};
+
+void DrawFigure(Frame& f, Figure g) {
+    const std::int32_t since = TicksSince(f.now, g.attackStart);
+    const int frame = FigureFrame(g.dir, g.offsetX, g.offsetY, g.attacking != 0, since);
+    if (since > AttackEndMs) {
+        g.attacking = 0;
+        g.attackStart = 0;
+    }
+    if (g.sprite < 0 || g.sprite >= PictureNumberLimit)
+        return;
+    const long long left = static_cast<long long>(g.dir * SpriteFrames + frame) * TilePixels;
+    const long long top = g.sprite * TilePixels;
+    const Sheet& s = f.sheets.sprites;
+    if (!s.hasCell(left, top))
+        return;
+    const int dx = g.x * TilePixels + g.offsetX;
+    // The lift would push a figure of the top row off the screen; it stays at row 0 instead.
+    const int dy = std::max(0, g.y * TilePixels + g.offsetY - FigureLift);
+    CopyKeyed(f.back, dx, dy, s.keyed, int(left), int(top), TilePixels, TilePixels);
+}
+
+int NameLeft(int x, int offsetX, const QString& name) {
+    return x * TilePixels + offsetX + TilePixels / 2 -
+           static_cast<int>(name.size()) * (ScreenFont::Advance / 2);
+}
+int NameTop(int y, int offsetY) {
+    return y * TilePixels + offsetY - NameRise;
+}
+
+int BarLength(double value, double max) {
+    if (!(max > 0))
+        return -1; // no filled bar before the maximum is known
+    return std::clamp(RoundToI32(value / max * TilePixels), 0, TilePixels);
+}
+
+} // namespace
+
+QImage MakeBackBuffer() {
+    QImage back(ScreenWidth, ScreenHeight, QImage::Format_RGB32);
+    back.fill(Qt::black);
+    return back;
+}
+
+int FigureFrame(int dir, int offsetX, int offsetY, bool attacking, std::int32_t sinceAttack) {
+    if (attacking && sinceAttack < AttackFrameMs)
+        return 2;
+    // The walking frame shows for the first half of a step.
+    const int half = TilePixels / 2;
+    switch (dir) {
+    case DirUp:
+        return offsetY < half ? 1 : 0;
+    case DirDown:
+        return offsetY < -half ? 1 : 0;
+    case DirLeft:
+        return offsetX < half ? 1 : 0;
+    case DirRight:
+        return offsetX < -half ? 1 : 0;
+    default:
+        return 0;
+    }
+}
+
+bool IsPlayerShown(const ClientState& state, int index) {
+    return state.IsPlayerSlotInUse(index) &&
+           state.GetPlayerMap(index) == state.GetPlayerMap(state.LocalPlayer);
+}
+
+void DrawLowerLayers(Frame& f, int x, int y) {
+    const TileRecord& t = f.state.CurrentMap.tile(x, y);
+    const int dx = x * TilePixels;
+    const int dy = y * TilePixels;
+    // A ground without a cell is drawn black, so no part of an older frame shows through.
+    if (!CopyTileCell(f, t.Ground, dx, dy, false))
+        FillBox(f.back, dx, dy, dx + TilePixels, dy + TilePixels, qRgb(0, 0, 0));
+    if (f.animPhase != 0 && t.Anim > 0)
+        CopyTileCell(f, t.Anim, dx, dy, true);
+    else if (f.state.door(x, y)->DoorOpen == 0 && t.Mask >= 1)
+        CopyTileCell(f, t.Mask, dx, dy, true);
+}
+
+void DrawGroundItem(Frame& f, int slot) {
+    const MapItemSlot* it = f.state.MapItems.at(slot);
+    if (!it)
+        return;
+    const ItemRecord* item = f.state.ItemTable.at(it->ItemNum);
+    if (!item || item->Pic < 0 || item->Pic >= PictureNumberLimit)
+        return;
+    const long long top = static_cast<long long>(item->Pic) * TilePixels;
+    if (!f.sheets.items.hasCell(0, top))
+        return;
+    CopyKeyed(f.back, it->X * TilePixels, it->Y * TilePixels, f.sheets.items.keyed, 0, int(top),
+              TilePixels, TilePixels);
+}
+
+void DrawNpcFigure(Frame& f, int slot) {
+    MapNpcSlot* n = f.state.MapNpcs.at(slot);
+    if (!n || n->NpcNum < 1)
+        return;
+    const NpcRecord* npc = f.state.NpcTable.at(n->NpcNum);
+    const long long sprite = npc ? npc->Sprite : -1;
+    DrawFigure(
+        f, {sprite, n->X, n->Y, n->Dir, n->OffsetX, n->OffsetY, n->Attacking, n->AttackStartTick});
+}
+
+void DrawPlayerFigure(Frame& f, int index) {
+    PlayerRecord* p = f.state.player(index);
+    if (!p)
+        return;
+    DrawFigure(f, {p->Sprite, p->X, p->Y, p->Dir, p->OffsetX, p->OffsetY, p->Attacking,
+                   p->AttackStartTick});
+}
+
+void DrawUpperLayer(Frame& f, int x, int y) {
+    const TileRecord& t = f.state.CurrentMap.tile(x, y);
+    const int dx = x * TilePixels;
+    const int dy = y * TilePixels;
+    if (t.Fringe >= 1)
+        CopyTileCell(f, t.Fringe, dx, dy, true);
+    if (f.state.CurrentMap.Inside == 0 && f.state.TimeOfDay == 1)
+        CopyTileCell(f, 0, dx, dy, true);
+}
+
+void ComposeScene(Frame& f) {
+    for (int y = 0; y < MapRows; ++y)
+        for (int x = 0; x < MapColumns; ++x)
+            DrawLowerLayers(f, x, y);
+    for (int i = 1; i <= MapItemCapacity; ++i)
+        if (f.state.MapItems[i].ItemNum > 0)
+            DrawGroundItem(f, i);
+    for (int i = 1; i <= MapNpcCapacity; ++i)
+        DrawNpcFigure(f, i);
+    for (int i = 1; i <= PlayerCapacity; ++i)
+        if (IsPlayerShown(f.state, i))
+            DrawPlayerFigure(f, i);
+    for (int y = 0; y < MapRows; ++y)
+        for (int x = 0; x < MapColumns; ++x)
+            DrawUpperLayer(f, x, y);
+}
+
+void DrawVitalBars(Frame& f, int index) {
+    const PlayerRecord* p = f.state.player(index);
+    if (!p || p->HP == 0)
+        return;
+    const int left = p->X * TilePixels + p->OffsetX;
+    const int top = p->Y * TilePixels + p->OffsetY;
+    for (const BarRule& b : Bars)
+        FillBox(f.back, left, top + b.top, left + TilePixels, top + b.top + BarHeight,
+                BarBackground);
+    const PlayerRecord* me = f.state.localPlayer();
+    const bool filled = index == f.state.LocalPlayer || (me && index == me->PartyPartner);
+    if (!filled)
+        return;
+    const std::array<int, 3> lengths = {BarLength(p->HP, p->MaxHP), BarLength(p->MP, p->MaxMP),
+                                        BarLength(p->SP, p->MaxSP)};
+    for (std::size_t i = 0; i < Bars.size(); ++i)
+        if (lengths[i] >= 0)
+            FillBox(f.back, left, top + Bars[i].top, left + lengths[i],
+                    top + Bars[i].top + BarHeight, Bars[i].fill);
+}
+
+void LabelPlayer(Frame& f, int index) {
+    const PlayerRecord* p = f.state.player(index);
+    if (!p)
+        return;
+    const QString name = f.state.GetPlayerName(index);
+    QRgb color = PaletteColor(ColorBlack);
+    if (p->PlayerKiller != 0)
+        color = PaletteColor(ColorBrightRed);
+    else if (p->Access < AccessNameColors.size())
+        color = PaletteColor(AccessNameColors[p->Access]);
+    f.text.draw(f.back, NameLeft(p->X, p->OffsetX, name), NameTop(p->Y, p->OffsetY), name, color);
+}
+
+void LabelNpc(Frame& f, int slot) {
+    const MapNpcSlot* n = f.state.MapNpcs.at(slot);
+    if (!n)
+        return;
+    const NpcRecord* npc = f.state.NpcTable.at(n->NpcNum);
+    if (!npc)
+        return;
+    const QString name = npc->Name.trimmed();
+    f.text.draw(f.back, NameLeft(n->X, n->OffsetX, name), NameTop(n->Y, n->OffsetY), name,
+                qRgb(255, 255, 255));
+}
+
+void DrawEditorLetters(Frame& f) {
+    for (int y = 0; y < MapRows; ++y)
+        for (int x = 0; x < MapColumns; ++x) {
+            const int a = f.state.CurrentMap.tile(x, y).Attribute;
+            if (a < 1 || a >= static_cast<int>(EditorLetters.size()))
+                continue;
+            const EditorLetter& l = EditorLetters[static_cast<std::size_t>(a)];
+            f.text.draw(f.back, x * TilePixels + 8, y * TilePixels + 8,
+                        QString::fromLatin1(l.letter), PaletteColor(l.color));
+        }
+}
+
+void DrawChatLine(Frame& f) {
+    f.text.draw(f.back, ChatLinePos.x(), ChatLinePos.y(), f.state.ChatLine, ChatLineColor);
+}
+
+void DrawMapName(Frame& f) {
+    const QString name = f.state.CurrentMap.Name.trimmed();
+    const int left = ScreenWidth / 2 - static_cast<int>(name.size() / 2) * ScreenFont::Advance;
+    f.text.draw(f.back, left, MapNameTop, name, MapNameColor(f.state.CurrentMap.Moral));
+}
+
+void ComposeOverlay(Frame& f) {
+    for (int i = 1; i <= PlayerCapacity; ++i)
+        if (IsPlayerShown(f.state, i))
+            DrawVitalBars(f, i);
+    for (int i = 1; i <= PlayerCapacity; ++i)
+        if (IsPlayerShown(f.state, i))
+            LabelPlayer(f, i);
+    for (int i = 1; i <= MapNpcCapacity; ++i)
+        if (f.state.MapNpcs[i].NpcNum > 0)
+            LabelNpc(f, i);
+    if (f.state.EditorActive)
+        DrawEditorLetters(f);
+    DrawChatLine(f);
+    DrawMapName(f);
+    f.text.endFrame();
+}
+
+} // namespace halvora

@@ -1,0 +1,192 @@
+// The game window: controls by name, title, chat box, scale, screenshots, keys and mouse.
+#include "game/game_window.h"
+#include "game/play_screen.h"
+#include "game/text_palette.h"
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <gtest/gtest.h>
+
+namespace halvora {
+namespace {
+
+struct RecordingInput : WindowInput {
+    std::vector<int> downs, ups;
+    std::vector<QPoint> clicks, moves;
+    void keyDown(QKeyEvent& e) override { downs.push_back(e.key()); }
+    void keyUp(QKeyEvent& e) override { ups.push_back(e.key()); }
+    void screenMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, QPoint p) override {
+        clicks.push_back(p);
+    }
+    void screenMouseMove(Qt::MouseButtons, Qt::KeyboardModifiers, QPoint p) override {
+        moves.push_back(p);
+    }
+};
+
+TEST(GameWindow, HasTheNamedControls) {
+    GameWindow w({});
+    EXPECT_EQ(w.objectName(), QStringLiteral("frmOstrel"));
+    for (const char* name :
+         {"picScreen", "txtChat", "lblHP", "lblMP", "lblSP", "HpBar", "MpBar", "SpBar", "txtGN",
+          "picInventory", "picSpells", "picStats", "picTrain", "picTrade", "picQuit"})
+        EXPECT_NE(w.findChild<QWidget*>(QString::fromLatin1(name)), nullptr) << name;
+    EXPECT_EQ(w.screen().size(), QSize(512, 384));
+    EXPECT_EQ(w.chatBox().focusPolicy(), Qt::NoFocus);
+}
+
+TEST(GameWindow, TitleIsTheGameNameOrOurOwn) {
+    GameWindow plain({});
+    EXPECT_EQ(plain.findChild<QLabel*>("txtGN")->text(), QStringLiteral("Halvora Online"));
+    EXPECT_EQ(plain.windowTitle(), QStringLiteral("Halvora Online"));
+    GameWindowOptions o;
+    o.gameName = QStringLiteral("Northwind");
+    GameWindow named(o);
+    EXPECT_EQ(named.findChild<QLabel*>("txtGN")->text(), QStringLiteral("Northwind"));
+    EXPECT_EQ(named.windowTitle(), QStringLiteral("Northwind"));
+}
+
+TEST(GameWindow, ChatLinesStartWithABreakInTheirColours) {
+    GameWindow w({});
+    w.appendChat(QStringLiteral("first"), ColorBrightRed);
+    w.appendChat(QStringLiteral("second"), ColorBrightGreen);
+    QTextDocument* doc = w.chatBox().document();
+    ASSERT_EQ(doc->blockCount(), 3);
+    EXPECT_TRUE(doc->findBlockByNumber(0).text().isEmpty());
+    const QTextBlock b1 = doc->findBlockByNumber(1), b2 = doc->findBlockByNumber(2);
+    EXPECT_EQ(b1.text(), QStringLiteral("first"));
+    EXPECT_EQ(b2.text(), QStringLiteral("second"));
+    EXPECT_EQ(b1.begin().fragment().charFormat().foreground().color(),
+              QColor(PaletteColor(ColorBrightRed)));
+    EXPECT_EQ(b2.begin().fragment().charFormat().foreground().color(),
+              QColor(PaletteColor(ColorBrightGreen)));
+}
+
+TEST(GameWindow, ManyLinesKeepTheNewestInView) {
+    GameWindow w({});
+    w.show();
+    for (int i = 0; i < 200; ++i)
+        w.appendChat(QStringLiteral("line %1").arg(i), ColorWhite);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.chatBox().document()->blockCount(), 201);
+    const QTextCursor last =
+        w.chatBox().cursorForPosition(QPoint(5, w.chatBox().viewport()->height() - 8));
+    EXPECT_EQ(last.block().text(), QStringLiteral("line 199"));
+}
+
+TEST(GameWindow, ScaleResizesTheScreenAndIsRemembered) {
+    int saved = 0;
+    GameWindowOptions o;
+    o.scale = 2;
+    o.saveScale = [&](int s) { saved = s; };
+    GameWindow w(o);
+    EXPECT_EQ(w.screen().size(), QSize(1024, 768));
+    auto* box = w.findChild<QComboBox*>("cmbScale");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->currentText(), QStringLiteral("2x"));
+    box->setCurrentIndex(2);
+    emit box->activated(2);
+    EXPECT_EQ(w.screen().size(), QSize(1536, 1152));
+    EXPECT_EQ(saved, 3);
+    GameWindowOptions odd;
+    odd.scale = 9;
+    EXPECT_EQ(GameWindow(odd).scale(), 3);
+}
+
+TEST(GameWindow, ClicksMapBackToFramePixelsAtEveryScale) {
+    for (int scale : {1, 2, 3}) {
+        GameWindowOptions o;
+        o.scale = scale;
+        GameWindow w(o);
+        RecordingInput input;
+        w.setInput(&input);
+        QTest::mouseClick(&w.screen(), Qt::LeftButton, {}, QPoint(100 * scale, 50 * scale));
+        QTest::mouseClick(&w.screen(), Qt::RightButton, {},
+                          QPoint(511 * scale + scale - 1, 383 * scale + scale - 1));
+        ASSERT_EQ(input.clicks.size(), 2u);
+        EXPECT_EQ(input.clicks[0], QPoint(100, 50)) << scale;
+        EXPECT_EQ(input.clicks[1], QPoint(511, 383)) << scale;
+    }
+}
+
+TEST(GameWindow, ScaledScreenShowsThePixelsEnlarged) {
+    QImage frame(512, 384, QImage::Format_RGB32);
+    frame.fill(qRgb(1, 2, 3));
+    frame.setPixel(10, 20, qRgb(250, 0, 0));
+    const QImage big = ScaleFrame(frame, 3);
+    EXPECT_EQ(big.size(), QSize(1536, 1152));
+    EXPECT_EQ(big.pixel(30, 60), qRgb(250, 0, 0));
+    EXPECT_EQ(big.pixel(32, 62), qRgb(250, 0, 0));
+    EXPECT_EQ(big.pixel(33, 62), qRgb(1, 2, 3));
+    EXPECT_EQ(big.pixel(29, 60), qRgb(1, 2, 3));
+}
+
+TEST(GameWindow, F12SavesTheScreenAndSaysSo) {
+    QTemporaryDir dir;
+    GameWindowOptions o;
+    o.screenshotFolder = dir.filePath(QStringLiteral("screenshots"));
+    o.scale = 2;
+    GameWindow w(o);
+    QImage frame(512, 384, QImage::Format_RGB32);
+    frame.fill(qRgb(9, 99, 199));
+    w.screen().setFrame(frame);
+    RecordingInput input;
+    w.setInput(&input);
+    QTest::keyClick(&w.screen(), Qt::Key_F12);
+    const QStringList files = QDir(o.screenshotFolder).entryList({QStringLiteral("*.png")});
+    ASSERT_EQ(files.size(), 1);
+    const QImage shot(QDir(o.screenshotFolder).filePath(files[0]));
+    EXPECT_EQ(shot.size(), QSize(512, 384));
+    EXPECT_EQ(shot.pixel(100, 100), qRgb(9, 99, 199));
+    EXPECT_TRUE(w.chatBox().toPlainText().contains(files[0]));
+    EXPECT_TRUE(input.downs.empty());
+}
+
+TEST(GameWindow, KeysReachTheInputAndAreTrackedUntilReleased) {
+    GameWindow w({});
+    RecordingInput input;
+    w.setInput(&input);
+    QTest::keyPress(&w.screen(), Qt::Key_Up);
+    EXPECT_TRUE(w.isDown(HeldKey::Up));
+    EXPECT_FALSE(w.isDown(HeldKey::Left));
+    QTest::keyPress(&w.screen(), Qt::Key_Tab); // a game key, not a focus move
+    QTest::keyRelease(&w.screen(), Qt::Key_Up);
+    EXPECT_FALSE(w.isDown(HeldKey::Up));
+    EXPECT_EQ(input.downs, (std::vector<int>{Qt::Key_Up, Qt::Key_Tab}));
+    EXPECT_EQ(input.ups, (std::vector<int>{Qt::Key_Up}));
+}
+
+TEST(GameWindow, VitalCaptionsAndBars) {
+    GameWindow w({});
+    w.showVital(Vital::HP, QStringLiteral("45/60   75%"), 45.0 / 60 * 1815);
+    EXPECT_EQ(w.findChild<QLabel*>("lblHP")->text(), QStringLiteral("45/60   75%"));
+    EXPECT_DOUBLE_EQ(w.vitalBarUnits(Vital::HP), 1361.25);
+    EXPECT_EQ(w.findChild<QWidget*>("HpBar")->width(), 91);
+    w.showVital(Vital::SP, QStringLiteral("x"), 99999);
+    EXPECT_EQ(w.findChild<QWidget*>("SpBar")->width(), 121);
+    w.showVital(Vital::MP, QStringLiteral("y"), -50);
+    EXPECT_EQ(w.findChild<QWidget*>("MpBar")->width(), 0);
+}
+
+TEST(GameWindow, Timer1TicksFromTheStart) {
+    GameWindow w({});
+    QSignalSpy ticks(&w, &GameWindow::statsTimerTick);
+    EXPECT_TRUE(ticks.wait(500));
+}
+
+TEST(GameWindow, QuitButtonAndClosingAskToEnd) {
+    GameWindow w({});
+    QSignalSpy ends(&w, &GameWindow::closeRequested);
+    w.findChild<QPushButton*>("picQuit")->click();
+    EXPECT_EQ(ends.count(), 1);
+    w.show();
+    w.close();
+    EXPECT_EQ(ends.count(), 2);
+}
+
+} // namespace
+} // namespace halvora
