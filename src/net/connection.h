@@ -1,0 +1,51 @@
+#pragma once
+// The one TCP connection to the game server.
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class QTcpSocket;
+class QTimer;
+
+namespace halvora {
+
+class Dispatcher;
+
+class Connection : public QObject {
+    Q_OBJECT
+public:
+    explicit Connection(Dispatcher& dispatcher, QObject* parent = nullptr);
+    ~Connection() override;
+
+    // Host and port, set once at start-up.
+    void setServer(const QString& host, quint16 port);
+    // How long ConnectToServer waits for the server (default 3000 ms).
+    void setConnectTimeout(int ms);
+    // Reuses a live connection (done(true) at once). Otherwise closes any previous one, empties
+    // the receive buffer and connects; done runs later from the event loop with true when
+    // connected, or false when refused or not connected within the limit. A new call abandons
+    // a pending attempt, whose done then gets false.
+    void ConnectToServer(std::function<void(bool connected)> done);
+    bool IsConnectedToServer() const;
+    // One framed message; dropped silently when not connected (or empty).
+    void SendToServer(const QByteArray& framedMessage);
+    void close();
+
+signals:
+    // The server or the network dropped an established connection (not emitted for close()).
+    void disconnected();
+
+private:
+    void finishAttempt(bool connected);
+    void onReadyRead();
+
+    Dispatcher& dispatcher_;
+    QTcpSocket* socket_;
+    QTimer* timer_;
+    QString host_;
+    quint16 port_ = 0;
+    std::function<void(bool)> pending_;
+    bool closing_ = false;
+};
+
+} // namespace halvora
