@@ -22,7 +22,7 @@ namespace {
 constexpr int ChatBoxHeight = 150;
 constexpr int SidePanelWidth = 170;
 constexpr int BarHeight = 10;
-constexpr int BarFullPixels = static_cast<int>(VitalBarFullUnits / FormUnitsPerPixel); // 121
+constexpr int BarFullPixels = static_cast<int>(VitalBarUnits / FormUnitsPerPixel); // 121
 
 struct VitalControls {
     const char* caption;
@@ -58,7 +58,7 @@ const char* const WindowStyle = R"(
 .VitalTrack { background: #3a0d0d; border: 1px solid #4a4336; }
 )";
 
-int VitalIndex(Vital v) {
+int VitalIndex(VitalKind v) {
     return static_cast<int>(v);
 }
 
@@ -191,16 +191,16 @@ void GameWindow::appendChat(const QString& text, int colour) {
     AppendChat(*chat_, text, colour);
 }
 
-void GameWindow::showVital(Vital v, const QString& caption, double barUnits) {
+void GameWindow::showVital(VitalKind v, const QString& caption, double barUnits) {
     const int i = VitalIndex(v);
     captions_[i]->setText(caption);
     barUnits_[i] = barUnits;
     // The bar never leaves its track, whatever the numbers say.
-    const double units = std::isfinite(barUnits) ? std::clamp(barUnits, 0.0, VitalBarFullUnits) : 0;
+    const double units = std::isfinite(barUnits) ? std::clamp(barUnits, 0.0, VitalBarUnits) : 0;
     bars_[i]->setFixedWidth(static_cast<int>(std::lround(units / FormUnitsPerPixel)));
 }
 
-double GameWindow::vitalBarUnits(Vital v) const {
+double GameWindow::vitalBarUnits(VitalKind v) const {
     return barUnits_[VitalIndex(v)];
 }
 

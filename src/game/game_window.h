@@ -3,6 +3,7 @@
 // the side buttons. It is created hidden at start-up; from then on its `Timer1` asks for the
 // statistics every 50 ms.
 #include "game_loop.h"
+#include "net/world_handlers.h"
 #include <QSet>
 #include <QTimer>
 #include <QWidget>
@@ -18,10 +19,6 @@ namespace halvora {
 
 class PlayScreen;
 
-// The three vitals, in panel order.
-enum class Vital { HP, MP, SP };
-// Width of a full vital bar in form units.
-inline constexpr double VitalBarFullUnits = 1815;
 // A form unit is a fifteenth of a pixel.
 inline constexpr double FormUnitsPerPixel = 15;
 
@@ -60,8 +57,8 @@ public:
     // Palette colour 0..15.
     void appendChat(const QString& text, int colour);
     // Caption and bar of a vital; the bar width is in form units.
-    void showVital(Vital v, const QString& caption, double barUnits);
-    double vitalBarUnits(Vital v) const;
+    void showVital(VitalKind v, const QString& caption, double barUnits);
+    double vitalBarUnits(VitalKind v) const;
 
     void setScale(int scale);
     int scale() const;

@@ -162,13 +162,13 @@ TEST(GameWindow, KeysReachTheInputAndAreTrackedUntilReleased) {
 
 TEST(GameWindow, VitalCaptionsAndBars) {
     GameWindow w({});
-    w.showVital(Vital::HP, QStringLiteral("45/60   75%"), 45.0 / 60 * 1815);
+    w.showVital(VitalKind::HP, QStringLiteral("45/60   75%"), 45.0 / 60 * 1815);
     EXPECT_EQ(w.findChild<QLabel*>("lblHP")->text(), QStringLiteral("45/60   75%"));
-    EXPECT_DOUBLE_EQ(w.vitalBarUnits(Vital::HP), 1361.25);
+    EXPECT_DOUBLE_EQ(w.vitalBarUnits(VitalKind::HP), 1361.25);
     EXPECT_EQ(w.findChild<QWidget*>("HpBar")->width(), 91);
-    w.showVital(Vital::SP, QStringLiteral("x"), 99999);
+    w.showVital(VitalKind::SP, QStringLiteral("x"), 99999);
     EXPECT_EQ(w.findChild<QWidget*>("SpBar")->width(), 121);
-    w.showVital(Vital::MP, QStringLiteral("y"), -50);
+    w.showVital(VitalKind::MP, QStringLiteral("y"), -50);
     EXPECT_EQ(w.findChild<QWidget*>("MpBar")->width(), 0);
 }
 

@@ -1,0 +1,141 @@
+#include "game_session.h"
+#include "data/client_state.h"
+#include "movement.h"
+#include "net/map_handlers.h"
+#include "net/requests.h"
+#include "play_screen.h"
+#include "sound/music.h"
+#include <QDir>
+#include <QMessageBox>
+
+namespace halvora {
+
+// The map-transfer handlers' view of the program.
+class GameSession::MapLink final : public MapUi {
+public:
+    explicit MapLink(GameSession& s) : s_(s) {}
+    void SendToServer(const QByteArray& m) override { s_.links_.send(m); }
+    void closeMapEditor() override {
+        if (s_.closeMapEditor_)
+            s_.closeMapEditor_();
+    }
+    void startMusic(int number) override { s_.music_.start(number); }
+    void stopMusic() override { s_.music_.stop(); }
+
+private:
+    GameSession& s_;
+};
+
+namespace {
+
+GameWindowOptions WindowOptions(const AppPaths& paths, const GameLinks& links) {
+    GameWindowOptions o;
+    const QString display = QString::fromLatin1(DisplaySection);
+    const QString scaleKey = QString::fromLatin1(ScaleKey);
+    if (links.readConfig) {
+        o.gameName = links.readConfig(QString::fromLatin1(ConfigSection),
+                                      QString::fromLatin1(GameNameKey));
+        const int scale = links.readConfig(display, scaleKey).trimmed().toInt();
+        o.scale = scale >= MinScreenScale && scale <= MaxScreenScale ? scale : MinScreenScale;
+    }
+    if (links.writeConfig)
+        o.saveScale = [write = links.writeConfig, display, scaleKey](int s) {
+            write(display, scaleKey, QString::number(s));
+        };
+    o.screenshotFolder =
+        QDir(paths.programFolder()).filePath(QString::fromLatin1(ScreenshotFolder));
+    return o;
+}
+
+} // namespace
+
+GameSession::GameSession(ClientState& state, Dispatcher& dispatcher, const Clock& clock,
+                         Music& music, AppPaths paths, GameLinks links, QObject* parent)
+    : QObject(parent), state_(state), clock_(clock), music_(music), paths_(std::move(paths)),
+      links_(std::move(links)),
+      window_(std::make_unique<GameWindow>(WindowOptions(paths_, links_))),
+      loop_(state, clock, *this), mapLink_(std::make_unique<MapLink>(*this)) {
+    loop_.setKeyState(window_.get());
+    RegisterWorldHandlers(dispatcher, state_, clock_, *this);
+    RegisterMapHandlers(dispatcher, state_, paths_, *mapLink_);
+    // The window asks for the statistics from the moment it exists.
+    connect(window_.get(), &GameWindow::statsTimerTick, this,
+            [this] { links_.send(req::GetStats()); });
+    connect(window_.get(), &GameWindow::closeRequested, this, &GameSession::ShutDownClient);
+    connect(&loop_, &GameLoop::ended, this, &GameSession::gameOver);
+}
+
+GameSession::~GameSession() = default;
+
+void GameSession::EnterWorld() {
+    window_->show();
+    window_->raise();
+    window_->activateWindow();
+    if (links_.hideStatus)
+        links_.hideStatus();
+    sheets_ = LoadSheets(paths_);
+    if (!sheets_) {
+        tellAndEnd(QString::fromLatin1(MissingGraphicsText));
+        return;
+    }
+    loop_.setSheets(&*sheets_);
+    window_->screen().setFocus();
+    loop_.start();
+}
+
+void GameSession::ShutDownClient() {
+    if (ending_)
+        return;
+    ending_ = true;
+    loop_.stop();
+    music_.stop();
+    if (links_.endProgram)
+        links_.endProgram();
+}
+
+void GameSession::gameOver() {
+    window_->hide();
+    if (links_.showStatus)
+        links_.showStatus(QString::fromLatin1(DestroyingText));
+    // Tell the player why the game is gone rather than vanishing without a word.
+    tellAndEnd(QString::fromLatin1(ConnectionLostText));
+}
+
+void GameSession::tellAndEnd(const QString& text) {
+    loop_.stop();
+    if (notice_)
+        return;
+    notice_ = new QMessageBox(QMessageBox::NoIcon, QStringLiteral(" "), text, QMessageBox::Ok);
+    notice_->setObjectName(QStringLiteral("gameNotice"));
+    notice_->setAttribute(Qt::WA_DeleteOnClose);
+    connect(notice_, &QMessageBox::finished, this, &GameSession::ShutDownClient);
+    notice_->open(); // modal, without a nested event loop
+}
+
+void GameSession::UpdateInventoryList() {
+    if (updateInventory_)
+        updateInventory_();
+}
+
+void GameSession::showVital(VitalKind kind, const VitalDisplay& d) {
+    window_->showVital(kind, d.caption, d.barUnits);
+}
+
+void GameSession::AdvancePlayerStep(int index) {
+    if (halvora::AdvancePlayerStep(state_, index))
+        refreshStamina();
+}
+
+bool GameSession::isConnected() { return !links_.isConnected || links_.isConnected(); }
+
+void GameSession::sendVitalsRequest() { links_.send(req::PlayersHpMp()); }
+
+void GameSession::present(const QImage& backBuffer) { window_->screen().setFrame(backBuffer); }
+
+void GameSession::refreshStamina() {
+    const int me = state_.LocalPlayer;
+    if (const auto d = FormatVital(state_.GetPlayerSP(me), state_.GetPlayerMaxSP(me)))
+        window_->showVital(VitalKind::SP, d->caption, d->barUnits);
+}
+
+} // namespace halvora

@@ -1,0 +1,100 @@
+#pragma once
+// The game as the application sees it: the game window (created hidden at start-up), the
+// loop, the sheets, and the world-state and map-transfer handlers with the user interface
+// they write. The application hands over with EnterWorld when the server says "ingame".
+#include "data/app_paths.h"
+#include "game_loop.h"
+#include "game_window.h"
+#include "net/world_handlers.h"
+#include <QByteArray>
+#include <QObject>
+#include <QPointer>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QMessageBox;
+
+namespace halvora {
+
+class ClientState;
+class Clock;
+class Dispatcher;
+class Music;
+
+// How the game reaches the rest of the program.
+struct GameLinks {
+    std::function<void(const QByteArray&)> send; // SendToServer
+    std::function<bool()> isConnected;           // IsConnectedToServer
+    std::function<QString(const QString& section, const QString& key)> readConfig;
+    std::function<void(const QString& section, const QString& key, const QString& value)>
+        writeConfig;
+    std::function<void()> hideStatus;                  // the status window, on entering
+    std::function<void(const QString& text)> showStatus; // ... and with a text on leaving
+    std::function<void()> endProgram;                    // the process ends
+};
+
+// config.ini: the game's title, and our own section for the play screen's scale.
+inline constexpr const char* ConfigSection = "IPCONFIG";
+inline constexpr const char* GameNameKey = "GAME_NAME";
+inline constexpr const char* DisplaySection = "DISPLAY";
+inline constexpr const char* ScaleKey = "SCALE";
+
+inline constexpr const char* MissingGraphicsText =
+    "You dont have the graphics files in the gfx folder!";
+inline constexpr const char* DestroyingText = "Destroying game data...";
+inline constexpr const char* ConnectionLostText = "Connection to the server was lost.";
+inline constexpr const char* ScreenshotFolder = "screenshots";
+
+class GameSession : public QObject, private WorldUi, private GameLoopHost {
+    Q_OBJECT
+public:
+    GameSession(ClientState& state, Dispatcher& dispatcher, const Clock& clock, Music& music,
+                AppPaths paths, GameLinks links, QObject* parent = nullptr);
+    ~GameSession() override;
+
+    // Shows the game window, loads the sheets and starts the loop. Missing sheets are reported
+    // and end the program.
+    void EnterWorld();
+    // Stops the music and ends the program.
+    void ShutDownClient();
+
+    GameWindow& window() { return *window_; }
+    GameLoop& loop() { return loop_; }
+    const Sheets* sheets() const { return sheets_ ? &*sheets_ : nullptr; }
+    // The inventory panel's list; until it exists, nothing is rebuilt.
+    void setInventoryListUpdater(std::function<void()> update) { updateInventory_ = std::move(update); }
+    // Map data arrived while the map editor was open.
+    void setMapEditorCloser(std::function<void()> close) { closeMapEditor_ = std::move(close); }
+
+private:
+    // WorldUi
+    void UpdateInventoryList() override;
+    void showVital(VitalKind kind, const VitalDisplay& display) override;
+    void AdvancePlayerStep(int index) override;
+    // GameLoopHost
+    bool isConnected() override;
+    void sendVitalsRequest() override;
+    void present(const QImage& backBuffer) override;
+    void refreshStamina() override;
+
+    void gameOver();
+    void tellAndEnd(const QString& text);
+
+    class MapLink;
+    ClientState& state_;
+    const Clock& clock_;
+    Music& music_;
+    AppPaths paths_;
+    GameLinks links_;
+    std::unique_ptr<GameWindow> window_;
+    GameLoop loop_;
+    std::optional<Sheets> sheets_;
+    std::unique_ptr<MapLink> mapLink_;
+    std::function<void()> updateInventory_;
+    std::function<void()> closeMapEditor_;
+    QPointer<QMessageBox> notice_;
+    bool ending_ = false;
+};
+
+} // namespace halvora
