@@ -33,8 +33,8 @@ GameWindowOptions WindowOptions(const AppPaths& paths, const GameLinks& links) {
     const QString display = QString::fromLatin1(DisplaySection);
     const QString scaleKey = QString::fromLatin1(ScaleKey);
     if (links.readConfig) {
-        o.gameName = links.readConfig(QString::fromLatin1(ConfigSection),
-                                      QString::fromLatin1(GameNameKey));
+        o.gameName =
+            links.readConfig(QString::fromLatin1(ConfigSection), QString::fromLatin1(GameNameKey));
         const int scale = links.readConfig(display, scaleKey).trimmed().toInt();
         o.scale = scale >= MinScreenScale && scale <= MaxScreenScale ? scale : MinScreenScale;
     }
@@ -126,11 +126,17 @@ void GameSession::AdvancePlayerStep(int index) {
         refreshStamina();
 }
 
-bool GameSession::isConnected() { return !links_.isConnected || links_.isConnected(); }
+bool GameSession::isConnected() {
+    return !links_.isConnected || links_.isConnected();
+}
 
-void GameSession::sendVitalsRequest() { links_.send(req::PlayersHpMp()); }
+void GameSession::sendVitalsRequest() {
+    links_.send(req::PlayersHpMp());
+}
 
-void GameSession::present(const QImage& backBuffer) { window_->screen().setFrame(backBuffer); }
+void GameSession::present(const QImage& backBuffer) {
+    window_->screen().setFrame(backBuffer);
+}
 
 void GameSession::refreshStamina() {
     const int me = state_.LocalPlayer;

@@ -29,7 +29,7 @@ struct GameLinks {
     std::function<QString(const QString& section, const QString& key)> readConfig;
     std::function<void(const QString& section, const QString& key, const QString& value)>
         writeConfig;
-    std::function<void()> hideStatus;                  // the status window, on entering
+    std::function<void()> hideStatus;                    // the status window, on entering
     std::function<void(const QString& text)> showStatus; // ... and with a text on leaving
     std::function<void()> endProgram;                    // the process ends
 };
@@ -63,7 +63,9 @@ public:
     GameLoop& loop() { return loop_; }
     const Sheets* sheets() const { return sheets_ ? &*sheets_ : nullptr; }
     // The inventory panel's list; until it exists, nothing is rebuilt.
-    void setInventoryListUpdater(std::function<void()> update) { updateInventory_ = std::move(update); }
+    void setInventoryListUpdater(std::function<void()> update) {
+        updateInventory_ = std::move(update);
+    }
     // Map data arrived while the map editor was open.
     void setMapEditorCloser(std::function<void()> close) { closeMapEditor_ = std::move(close); }
 

@@ -42,8 +42,8 @@ struct MapTransfer {
         std::array<MapItemSlot, MapItemCapacity + 1> items{};
         for (int i = 1; i <= MapItemCapacity; ++i) {
             const int n = 5 * i - 4;
-            items[static_cast<std::size_t>(i)] = {m.i16(n), m.i32(n + 1), m.i16(n + 2),
-                                                  m.u8(n + 3), m.u8(n + 4)};
+            items[static_cast<std::size_t>(i)] = {m.i16(n), m.i32(n + 1), m.i16(n + 2), m.u8(n + 3),
+                                                  m.u8(n + 4)};
         }
         for (int i = 1; i <= MapItemCapacity; ++i)
             state.IncomingMapItems[i] = items[static_cast<std::size_t>(i)];
@@ -101,10 +101,8 @@ void RegisterMapHandlers(Dispatcher& dispatcher, ClientState& state, const AppPa
                          MapUi& ui) {
     auto transfer = std::make_shared<MapTransfer>(MapTransfer{state, paths, ui});
     for (const MapMessage& msg : MapMessages)
-        dispatcher.registerHandler(msg.name,
-                                   [transfer, handle = msg.handle](const MessageReader& m) {
-                                       handle(*transfer, m);
-                                   });
+        dispatcher.registerHandler(msg.name, [transfer, handle = msg.handle](
+                                                 const MessageReader& m) { handle(*transfer, m); });
 }
 
 } // namespace halvora

@@ -251,20 +251,17 @@ long long PercentOf(std::int32_t value, std::int32_t maximum) {
 std::optional<VitalDisplay> FormatVital(std::int32_t value, std::int32_t maximum) {
     if (maximum <= 0)
         return std::nullopt;
-    return VitalDisplay{QStringLiteral("%1/%2   %3%")
-                            .arg(value)
-                            .arg(maximum)
-                            .arg(PercentOf(value, maximum)),
-                        static_cast<double>(value) / maximum * VitalBarUnits};
+    return VitalDisplay{
+        QStringLiteral("%1/%2   %3%").arg(value).arg(maximum).arg(PercentOf(value, maximum)),
+        static_cast<double>(value) / maximum * VitalBarUnits};
 }
 
 void RegisterWorldHandlers(Dispatcher& dispatcher, ClientState& state, const Clock& clock,
                            WorldUi& ui) {
     auto world = std::make_shared<World>(World{state, clock, ui});
     for (const WorldMessage& msg : WorldMessages)
-        dispatcher.registerHandler(msg.name, [world, handle = msg.handle](const MessageReader& m) {
-            handle(*world, m);
-        });
+        dispatcher.registerHandler(
+            msg.name, [world, handle = msg.handle](const MessageReader& m) { handle(*world, m); });
 }
 
 } // namespace halvora

@@ -18,8 +18,8 @@ enum class VitalKind { HP, MP, SP };
 inline constexpr double VitalBarUnits = 1815;
 
 struct VitalDisplay {
-    QString caption;  // "45/60   75%"
-    double barUnits;  // value / maximum of the full bar
+    QString caption; // "45/60   75%"
+    double barUnits; // value / maximum of the full bar
 };
 // The caption and bar of a vital; nothing when the maximum is 0 or less.
 std::optional<VitalDisplay> FormatVital(std::int32_t value, std::int32_t maximum);

@@ -105,7 +105,8 @@ TEST_F(WorldHandlers, ManaAndStaminaGoToTheirOwnVitals) {
 TEST_F(WorldHandlers, InventoryMessagesWriteTheLocalPlayerAndRefreshTheList) {
     QByteArray m = Message({"playerinv"});
     for (int s = 1; s <= 50; ++s)
-        m += Message({QByteArray::number(s), QByteArray::number(s * 10), QByteArray::number(s + 1)});
+        m +=
+            Message({QByteArray::number(s), QByteArray::number(s * 10), QByteArray::number(s + 1)});
     dispatcher.handleMessage(m);
     EXPECT_EQ(Me().Inventory[1], (InventorySlot{1, 10, 2}));
     EXPECT_EQ(Me().Inventory[50], (InventorySlot{50, 500, 51}));
@@ -218,8 +219,7 @@ TEST_F(WorldHandlers, NpcMoveSetsTheStartingOffsetOfItsDirection) {
         const char* dir;
         int offsetX, offsetY;
     };
-    const Case cases[] = {
-        {"0", 0, 32}, {"1", 0, -32}, {"2", 32, 0}, {"3", -32, 0}, {"7", 0, 0}};
+    const Case cases[] = {{"0", 0, 32}, {"1", 0, -32}, {"2", 32, 0}, {"3", -32, 0}, {"7", 0, 0}};
     for (const Case& c : cases) {
         Send({"npcmove", "2", "5", "4", c.dir, "1"});
         const MapNpcSlot& n = state.MapNpcs[2];
@@ -261,8 +261,8 @@ TEST_F(WorldHandlers, SpawnItemFillsAndEmptiesASlot) {
 TEST_F(WorldHandlers, MalformedMessagesChangeNothing) {
     const ClientState before = state;
     Send({"playerdata", "2", "Aria", "6", "3", "4", "5", "2", "1"}); // one field short
-    Send({"playermove", "0", "1", "1", "1", "1", "0"});               // no slot 0
-    Send({"npcmove", "2", "300", "4", "0", "1"});                     // x beyond a byte
+    Send({"playermove", "0", "1", "1", "1", "1", "0"});              // no slot 0
+    Send({"npcmove", "2", "300", "4", "0", "1"});                    // x beyond a byte
     Send({"spawnitem", "3", "8", "250", "4", "7"});
     Send({"playerhp", "1e999", "5"});
     EXPECT_EQ(state.GetPlayerName(2), before.GetPlayerName(2));

@@ -1,0 +1,152 @@
+// The game as the application drives it: entering, the handlers' effect on the window,
+// missing graphics and a lost connection.
+#include "data/client_state.h"
+#include "data/clock.h"
+#include "game/game_session.h"
+#include "game/play_screen.h"
+#include "net/dispatcher.h"
+#include "net/requests.h"
+#include "sound/music.h"
+#include "test_sheets.h"
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QMessageBox>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace halvora {
+namespace {
+
+QByteArray Message(std::initializer_list<QByteArray> fields) {
+    QByteArray m;
+    for (const QByteArray& f : fields)
+        m += f + '\0';
+    return m;
+}
+
+QMessageBox* Notice() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible())
+            return box;
+    return nullptr;
+}
+
+class Session : public ::testing::Test {
+protected:
+    Session() {
+        QDir(dir.path()).mkpath(QStringLiteral("gfx"));
+        testing::TestTilePicture().save(dir.filePath(QStringLiteral("gfx/tiles.bmp")));
+        testing::TestSpritePicture().save(dir.filePath(QStringLiteral("gfx/sprites.bmp")));
+        testing::TestItemPicture().save(dir.filePath(QStringLiteral("gfx/items.bmp")));
+        links.send = [this](const QByteArray& m) { sent.push_back(m); };
+        links.isConnected = [this] { return connected; };
+        links.readConfig = [this](const QString& s, const QString& k) {
+            return config.value(s + '/' + k);
+        };
+        links.writeConfig = [this](const QString& s, const QString& k, const QString& v) {
+            config[s + '/' + k] = v;
+        };
+        links.showStatus = [this](const QString& t) { status = t; };
+        links.endProgram = [this] { ++ended; };
+        state.LocalPlayer = 1;
+        state.SetPlayerName(1, QStringLiteral("Me"));
+    }
+    std::unique_ptr<GameSession> Make() {
+        return std::make_unique<GameSession>(state, dispatcher, clock, music, AppPaths(dir.path()),
+                                             links);
+    }
+    int Count(const QByteArray& request) const {
+        return static_cast<int>(std::count(sent.begin(), sent.end(), request));
+    }
+
+    QTemporaryDir dir;
+    ClientState state;
+    Dispatcher dispatcher;
+    SteadyClock clock;
+    SilentMusic music;
+    GameLinks links;
+    std::vector<QByteArray> sent;
+    bool connected = true;
+    QMap<QString, QString> config;
+    QString status;
+    int ended = 0;
+};
+
+TEST_F(Session, TheHiddenWindowAsksForStatisticsAndTakesItsSettings) {
+    config[QStringLiteral("IPCONFIG/GAME_NAME")] = QStringLiteral("Northwind");
+    config[QStringLiteral("DISPLAY/SCALE")] = QStringLiteral("2");
+    auto game = Make();
+    EXPECT_FALSE(game->window().isVisible());
+    EXPECT_EQ(game->window().windowTitle(), QStringLiteral("Northwind"));
+    EXPECT_EQ(game->window().scale(), 2);
+    QTest::qWait(160);
+    EXPECT_GE(Count(req::GetStats()), 2);
+}
+
+TEST_F(Session, EnteringRunsTheLoopAndDrawsTheMap) {
+    auto game = Make();
+    state.GameActive = true;
+    for (auto& t : state.CurrentMap.Tiles)
+        t.Ground = 3;
+    game->EnterWorld();
+    EXPECT_TRUE(game->window().isVisible());
+    EXPECT_TRUE(game->loop().isRunning());
+    QTest::qWait(120);
+    EXPECT_EQ(Count(req::PlayersHpMp()), 1);
+    EXPECT_EQ(game->window().screen().frame().pixel(100, 100), testing::TileColor(3));
+}
+
+TEST_F(Session, HandlersReachTheWindowAndTheSlide) {
+    auto game = Make();
+    dispatcher.handleMessage(Message({"playerhp", "60", "45"}));
+    EXPECT_EQ(game->window().findChild<QLabel*>("lblHP")->text(), QStringLiteral("45/60   75%"));
+    state.SetPlayerName(4, QStringLiteral("Four"));
+    dispatcher.handleMessage(Message({"playermove", "4", "6", "3", "3", "1", "0"}));
+    EXPECT_EQ(state.player(4)->OffsetX, -28);
+}
+
+TEST_F(Session, MissingGraphicsAreReportedThenTheProgramEnds) {
+    QFile::remove(dir.filePath(QStringLiteral("gfx/items.bmp")));
+    auto game = Make();
+    game->EnterWorld();
+    QMessageBox* box = Notice();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(), QStringLiteral("You dont have the graphics files in the gfx folder!"));
+    EXPECT_EQ(box->windowTitle(), QStringLiteral(" "));
+    EXPECT_FALSE(game->loop().isRunning());
+    EXPECT_EQ(ended, 0);
+    box->accept();
+    EXPECT_EQ(ended, 1);
+}
+
+TEST_F(Session, ALostConnectionIsToldBeforeTheProgramEnds) {
+    auto game = Make();
+    state.GameActive = true;
+    game->EnterWorld();
+    connected = false;
+    QSignalSpy over(&game->loop(), &GameLoop::ended);
+    ASSERT_TRUE(over.wait(1000));
+    EXPECT_FALSE(game->window().isVisible());
+    EXPECT_EQ(status, QStringLiteral("Destroying game data..."));
+    QMessageBox* box = Notice();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(), QStringLiteral("Connection to the server was lost."));
+    EXPECT_EQ(ended, 0);
+    box->accept();
+    EXPECT_EQ(ended, 1);
+}
+
+TEST_F(Session, QuitEndsTheProgramOnce) {
+    auto game = Make();
+    music.start(4);
+    emit game->window().closeRequested();
+    emit game->window().closeRequested();
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(music.playing(), 0);
+}
+
+} // namespace
+} // namespace halvora
