@@ -60,8 +60,8 @@ std::vector<std::uint8_t> Image::toBmp() const {
     out.push_back('M');
     u32(fileSize);
     u32(0);
-    u32(54);   // offset of the pixels
-    u32(40);   // BITMAPINFOHEADER
+    u32(54); // offset of the pixels
+    u32(40); // BITMAPINFOHEADER
     u32(static_cast<std::uint32_t>(w_));
     u32(static_cast<std::uint32_t>(h_)); // positive: rows run bottom-up
     u16(1);
@@ -184,8 +184,8 @@ void Cell::outline(Rgb ink) {
     std::vector<std::pair<int, int>> edge;
     for (int y = 0; y < CellSize; ++y) {
         for (int x = 0; x < CellSize; ++x) {
-            if (at(x, y) == Clear && (!empty(x - 1, y) || !empty(x + 1, y) || !empty(x, y - 1) ||
-                                      !empty(x, y + 1))) {
+            if (at(x, y) == Clear &&
+                (!empty(x - 1, y) || !empty(x + 1, y) || !empty(x, y - 1) || !empty(x, y + 1))) {
                 edge.emplace_back(x, y);
             }
         }
@@ -279,7 +279,8 @@ std::uint32_t Rng::next() {
 
 bool WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
     std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    f.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
     return static_cast<bool>(f);
 }
 

@@ -16,9 +16,9 @@ struct Rgb {
 inline constexpr Rgb Clear{0, 0, 0};
 inline constexpr int CellSize = 32;
 
-Rgb Mix(Rgb a, Rgb b, float t);      // t = 0 gives a, t = 1 gives b
-Rgb Scale(Rgb c, float f);           // brighter above 1, darker below; never pure black
-Rgb Opaque(Rgb c);                   // nudges pure black to the nearest visible colour
+Rgb Mix(Rgb a, Rgb b, float t); // t = 0 gives a, t = 1 gives b
+Rgb Scale(Rgb c, float f);      // brighter above 1, darker below; never pure black
+Rgb Opaque(Rgb c);              // nudges pure black to the nearest visible colour
 
 class Image {
 public:
@@ -90,9 +90,7 @@ float TileFractal(int x, int y, std::uint32_t seed);
 // Small fixed-seed generator for scattering details.
 class Rng {
 public:
-    explicit Rng(std::uint32_t seed) : s_(seed * 2654435761u + 0x9E3779B9u) {
-        s_ = s_ ? s_ : 1u;
-    }
+    explicit Rng(std::uint32_t seed) : s_(seed * 2654435761u + 0x9E3779B9u) { s_ = s_ ? s_ : 1u; }
     std::uint32_t next();
     int below(int n) { return static_cast<int>(next() % static_cast<std::uint32_t>(n)); }
     float unit() { return static_cast<float>(next() >> 8) / 16777216.0f; }

@@ -22,7 +22,8 @@ Rgb Dither(const pal::Ramp& r, float t, int x, int y) {
 }
 
 void Texture(Cell& c, const pal::Ramp& r, std::uint32_t seed, float lo, float hi) {
-    TextureWhere(c, r, seed, [](int, int) { return true; }, lo, hi);
+    TextureWhere(
+        c, r, seed, [](int, int) { return true; }, lo, hi);
 }
 
 void Blades(Cell& c, const pal::Ramp& r, int count, int height, std::uint32_t seed) {
@@ -33,7 +34,8 @@ void Blades(Cell& c, const pal::Ramp& r, int count, int height, std::uint32_t se
         const Rgb tip = light ? Shade(r, 3) : Shade(r, 0);
         const int lean = rng.below(3) - 1;
         for (int k = 0; k < height; ++k) {
-            WrapPx(c, x + (k == height - 1 ? lean : 0), y - k, k == height - 1 ? tip : Shade(r, light ? 2 : 0));
+            WrapPx(c, x + (k == height - 1 ? lean : 0), y - k,
+                   k == height - 1 ? tip : Shade(r, light ? 2 : 0));
         }
     }
 }
@@ -74,7 +76,8 @@ void Planks(Cell& c, const pal::Ramp& r, bool horizontal, int width, std::uint32
             const int pos = across % width;
             // Each board has its own joint position and grain.
             const int joint = static_cast<int>(Hash01(board, 0, seed) * CellSize);
-            const float grain = TileNoise(horizontal ? x : board * 7, horizontal ? board * 7 : y, 16, seed + 3);
+            const float grain =
+                TileNoise(horizontal ? x : board * 7, horizontal ? board * 7 : y, 16, seed + 3);
             float t = 0.35f + 0.4f * grain + 0.15f * Hash01(board, 1, seed);
             if (pos == 0) {
                 t = 0.0f;

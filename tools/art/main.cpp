@@ -60,8 +60,7 @@ int Count(const std::vector<Entry>& entries, const std::string& kind) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const bool draft = argc == 4 && std::string(argv[3]) == "--draft"; // DRAFT
-    if (argc != 3 && !draft) {
+    if (argc != 3) {
         std::fprintf(stderr, "usage: %s <catalogue.tsv> <program folder>\n", argv[0]);
         return 2;
     }
@@ -84,16 +83,15 @@ int main(int argc, char** argv) {
     AddOtherItems(d);
     if (!Check(entries, "tile", Keys(d.tiles)) || !Check(entries, "sprite", Keys(d.sprites)) ||
         !Check(entries, "item", Keys(d.items))) {
-        if (!draft)
         return 1;
     }
 
-    const int tileRows = std::max(MinTileRows, (Count(entries, "tile") + TileColumns - 1) / TileColumns);
+    const int tileRows =
+        std::max(MinTileRows, (Count(entries, "tile") + TileColumns - 1) / TileColumns);
     Image tiles(TileColumns * CellSize, tileRows * CellSize);
     Image sprites(SpriteColumns * CellSize, Count(entries, "sprite") * CellSize);
     Image items(CellSize, Count(entries, "item") * CellSize);
     for (const auto& e : entries) {
-        if (draft && !(e.kind == "tile" ? d.tiles.contains(e.name) : e.kind == "item" ? d.items.contains(e.name) : d.sprites.contains(e.name))) continue;
         if (e.kind == "tile") {
             Cell cell(tiles, e.index % TileColumns * CellSize, e.index / TileColumns * CellSize);
             d.tiles.at(e.name)(cell);
@@ -109,7 +107,8 @@ int main(int argc, char** argv) {
                         d.sprites.at(e.name)(left.cell(), Left, static_cast<Frame>(frame));
                         cell.blit(left.cell(), true);
                     } else {
-                        d.sprites.at(e.name)(cell, static_cast<Dir>(dir), static_cast<Frame>(frame));
+                        d.sprites.at(e.name)(cell, static_cast<Dir>(dir),
+                                             static_cast<Frame>(frame));
                     }
                 }
             }

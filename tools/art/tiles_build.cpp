@@ -9,9 +9,15 @@ namespace art {
 
 namespace {
 
-void StoneFace(Cell& c) { Masonry(c, pal::Stone, 8, 12, pal::StoneDark[0], 201); }
-void BrickFace(Cell& c) { Masonry(c, pal::Brick, 4, 8, pal::Plaster[0], 202); }
-void WoodFace(Cell& c) { Planks(c, pal::Wood, false, 6, 203); }
+void StoneFace(Cell& c) {
+    Masonry(c, pal::Stone, 8, 12, pal::StoneDark[0], 201);
+}
+void BrickFace(Cell& c) {
+    Masonry(c, pal::Brick, 4, 8, pal::Plaster[0], 202);
+}
+void WoodFace(Cell& c) {
+    Planks(c, pal::Wood, false, 6, 203);
+}
 void PlasterFace(Cell& c) {
     Texture(c, pal::Plaster, 204, 0.3f, 0.8f);
     Layer beams;
@@ -190,15 +196,30 @@ void AddBuildingTiles(Drawers& d) {
     auto& t = d.tiles;
     t["stone_wall_face"] = StoneFace;
     t["stone_wall_top"] = [](Cell& c) { Masonry(c, pal::Stone, 16, 16, pal::Stone[0], 205); };
-    t["stone_wall_window"] = [](Cell& c) { StoneFace(c); Window(c, pal::WoodDark[1]); };
+    t["stone_wall_window"] = [](Cell& c) {
+        StoneFace(c);
+        Window(c, pal::WoodDark[1]);
+    };
     t["brick_wall_face"] = BrickFace;
-    t["brick_wall_window"] = [](Cell& c) { BrickFace(c); Window(c, pal::Plaster[2]); };
+    t["brick_wall_window"] = [](Cell& c) {
+        BrickFace(c);
+        Window(c, pal::Plaster[2]);
+    };
     t["wood_wall_top"] = [](Cell& c) { Planks(c, pal::WoodDark, true, 16, 206); };
     t["wood_wall_face"] = WoodFace;
-    t["wood_wall_window"] = [](Cell& c) { WoodFace(c); Window(c, pal::WoodDark[0]); };
+    t["wood_wall_window"] = [](Cell& c) {
+        WoodFace(c);
+        Window(c, pal::WoodDark[0]);
+    };
     t["plaster_wall_face"] = PlasterFace;
-    t["plaster_wall_window"] = [](Cell& c) { PlasterFace(c); Window(c, pal::WoodDark[1]); };
-    t["stone_wall_torch"] = [](Cell& c) { StoneFace(c); Torch(c, 15, 8); };
+    t["plaster_wall_window"] = [](Cell& c) {
+        PlasterFace(c);
+        Window(c, pal::WoodDark[1]);
+    };
+    t["stone_wall_torch"] = [](Cell& c) {
+        StoneFace(c);
+        Torch(c, 15, 8);
+    };
     t["stone_wall_banner"] = [](Cell& c) {
         StoneFace(c);
         c.rect(9, 2, 14, 2, pal::Wood[1]);
@@ -231,7 +252,8 @@ void AddBuildingTiles(Drawers& d) {
         const pal::Ramp* ramp;
         bool round;
     };
-    for (const RoofKind k : {RoofKind{"roof_red", &pal::RoofRed, true}, RoofKind{"roof_slate", &pal::Slate, false}}) {
+    for (const RoofKind k :
+         {RoofKind{"roof_red", &pal::RoofRed, true}, RoofKind{"roof_slate", &pal::Slate, false}}) {
         const std::string p = k.name;
         const pal::Ramp& r = *k.ramp;
         const bool rd = k.round;
@@ -244,12 +266,27 @@ void AddBuildingTiles(Drawers& d) {
         t[p + "_sw"] = [&r, rd](Cell& c) { Roof(c, r, rd, false, true, true, false); };
         t[p + "_s"] = [&r, rd](Cell& c) { Roof(c, r, rd, false, true, false, false); };
         t[p + "_se"] = [&r, rd](Cell& c) { Roof(c, r, rd, false, true, false, true); };
-        t[p + "_chimney"] = [&r, rd](Cell& c) { Roof(c, r, rd, false, false, false, false); Chimney(c); };
+        t[p + "_chimney"] = [&r, rd](Cell& c) {
+            Roof(c, r, rd, false, false, false, false);
+            Chimney(c);
+        };
     }
-    t["roof_red_window"] = [](Cell& c) { Roof(c, pal::RoofRed, true, false, false, false, false); Dormer(c, pal::RoofRed); };
-    t["door_open"] = [](Cell& c) { StoneFace(c); Doorway(c, pal::Stone[3]); };
-    t["wood_door_open"] = [](Cell& c) { WoodFace(c); Doorway(c, pal::WoodDark[1]); };
-    t["plaster_door_open"] = [](Cell& c) { PlasterFace(c); Doorway(c, pal::WoodDark[1]); };
+    t["roof_red_window"] = [](Cell& c) {
+        Roof(c, pal::RoofRed, true, false, false, false, false);
+        Dormer(c, pal::RoofRed);
+    };
+    t["door_open"] = [](Cell& c) {
+        StoneFace(c);
+        Doorway(c, pal::Stone[3]);
+    };
+    t["wood_door_open"] = [](Cell& c) {
+        WoodFace(c);
+        Doorway(c, pal::WoodDark[1]);
+    };
+    t["plaster_door_open"] = [](Cell& c) {
+        PlasterFace(c);
+        Doorway(c, pal::WoodDark[1]);
+    };
     t["door_closed"] = [](Cell& c) { DoorLeaf(c, pal::Wood, false); };
     t["iron_door_closed"] = [](Cell& c) { DoorLeaf(c, pal::WoodDark, true); };
     t["gate_closed"] = [](Cell& c) {
@@ -271,7 +308,9 @@ void AddBuildingTiles(Drawers& d) {
                 if (InDoorway(x, y)) {
                     const int off = ((y / 8) % 2) * 4;
                     const bool joint = (x + off) % 8 == 7 || y % 8 == 7;
-                    Rgb col = joint ? pal::StoneDark[1] : Dither(pal::Stone, 0.5f + 0.3f * Hash01((x + off) / 8, y / 8, 250), x, y);
+                    Rgb col = joint ? pal::StoneDark[1]
+                                    : Dither(pal::Stone,
+                                             0.5f + 0.3f * Hash01((x + off) / 8, y / 8, 250), x, y);
                     if (y < 12) {
                         col = Scale(col, 0.6f); // the vault darkens the top
                     }

@@ -18,7 +18,8 @@ void RockFace(Cell& c, const pal::Ramp& r, std::uint32_t seed) {
     for (int y = 0; y < CellSize; ++y) {
         for (int x = 0; x < CellSize; ++x) {
             // Stretched noise gives vertical strata; bands of shadow give ledges.
-            const float n = TileNoise(x * 2, y / 2, 16, seed) * 0.6f + TileFractal(x, y, seed + 1) * 0.5f;
+            const float n =
+                TileNoise(x * 2, y / 2, 16, seed) * 0.6f + TileFractal(x, y, seed + 1) * 0.5f;
             float t = 0.15f + n * 0.8f;
             if (y % 11 == 10) {
                 t -= 0.35f;
@@ -30,7 +31,9 @@ void RockFace(Cell& c, const pal::Ramp& r, std::uint32_t seed) {
     }
 }
 
-void BlockFace(Cell& c) { Masonry(c, pal::StoneDark, 8, 16, pal::Ink, 801); }
+void BlockFace(Cell& c) {
+    Masonry(c, pal::StoneDark, 8, 16, pal::Ink, 801);
+}
 
 } // namespace
 
@@ -52,7 +55,16 @@ void AddDungeonTiles(Drawers& d) {
     t["anvil"] = [](Cell& c) {
         c.ellipse(16, 28, 11, 2.5f, pal::Shadow);
         Outlined(c, [](Cell& s) {
-            s.polygon({{4, 11}, {26, 11}, {28, 13}, {26, 17}, {20, 17}, {18, 21}, {12, 21}, {10, 17}, {8, 15}}, pal::Iron[1]);
+            s.polygon({{4, 11},
+                       {26, 11},
+                       {28, 13},
+                       {26, 17},
+                       {20, 17},
+                       {18, 21},
+                       {12, 21},
+                       {10, 17},
+                       {8, 15}},
+                      pal::Iron[1]);
             s.rect(6, 11, 20, 2, pal::Iron[3]);
             s.rect(10, 21, 12, 3, pal::Iron[0]);
             s.rect(7, 24, 18, 4, pal::Wood[1]);
@@ -160,13 +172,15 @@ void AddDungeonTiles(Drawers& d) {
         const Rgb silk{200, 200, 210};
         for (int k = 0; k < 5; ++k) {
             const float a = k * 1.5708f / 4;
-            c.line(0, 0, static_cast<int>(std::cos(a) * 30), static_cast<int>(std::sin(a) * 30), silk);
+            c.line(0, 0, static_cast<int>(std::cos(a) * 30), static_cast<int>(std::sin(a) * 30),
+                   silk);
         }
         for (int r = 6; r < 30; r += 6) {
             for (int k = 0; k < 4; ++k) {
                 const float a0 = k * 1.5708f / 4, a1 = (k + 1) * 1.5708f / 4;
                 c.line(static_cast<int>(std::cos(a0) * r), static_cast<int>(std::sin(a0) * r),
-                       static_cast<int>(std::cos(a1) * (r - 1)), static_cast<int>(std::sin(a1) * (r - 1)), silk);
+                       static_cast<int>(std::cos(a1) * (r - 1)),
+                       static_cast<int>(std::sin(a1) * (r - 1)), silk);
             }
         }
     };
@@ -193,9 +207,14 @@ void AddDungeonTiles(Drawers& d) {
         c.ellipse(16, 25, 10, 15, pal::Ink);
         c.rect(6, 30, 20, 2, pal::Cave[1]);
     };
-    t["cave_wall_top"] = [](Cell& c) { Texture(c, pal::Cave, 812, 0.45f, 1.0f); Pebbles(c, pal::Cave, 4, 813); };
+    t["cave_wall_top"] = [](Cell& c) {
+        Texture(c, pal::Cave, 812, 0.45f, 1.0f);
+        Pebbles(c, pal::Cave, 4, 813);
+    };
     t["cave_wall_face"] = [](Cell& c) { RockFace(c, pal::Cave, 814); };
-    t["dungeon_wall_top"] = [](Cell& c) { Masonry(c, pal::StoneDark, 16, 16, pal::StoneDark[0], 815); };
+    t["dungeon_wall_top"] = [](Cell& c) {
+        Masonry(c, pal::StoneDark, 16, 16, pal::StoneDark[0], 815);
+    };
     t["dungeon_wall_face"] = BlockFace;
     t["dungeon_wall_torch"] = [](Cell& c) {
         BlockFace(c);
@@ -213,7 +232,8 @@ void AddDungeonTiles(Drawers& d) {
     };
     t["cliff_face"] = [](Cell& c) { RockFace(c, pal::Stone, 816); };
     t["cliff_edge_n"] = [](Cell& c) {
-        TextureWhere(c, pal::Grass, 11, [](int, int y) { return y < 14; }, 0.15f, 0.7f);
+        TextureWhere(
+            c, pal::Grass, 11, [](int, int y) { return y < 14; }, 0.15f, 0.7f);
         for (int x = 0; x < CellSize; ++x) {
             const int lip = 14 + static_cast<int>(TileNoise(x, 0, 8, 817) * 3);
             for (int y = 14; y < lip + 3; ++y) {

@@ -10,7 +10,6 @@ namespace art {
 
 namespace {
 
-
 constexpr int Depth = 10; // how far an edge reaches into the cell
 
 // Wobble of a border line; depends only on the position along the border, and repeats every
@@ -53,7 +52,8 @@ void Overlay(Cell& c, const Surface& s, const Shape& inside) {
             // a blade leaning over the border
             for (int dy = -1; dy <= 1; ++dy) {
                 for (int dx = -1; dx <= 1; ++dx) {
-                    if ((dx == 0) != (dy == 0) && c.inside(x + dx, y + dy) && !inside(x + dx, y + dy)) {
+                    if ((dx == 0) != (dy == 0) && c.inside(x + dx, y + dy) &&
+                        !inside(x + dx, y + dy)) {
                         c.px(x + dx, y + dy, pal::Grass[1]);
                     }
                 }
@@ -104,7 +104,8 @@ void LilyPad(Cell& c, float cx, float cy, float r, bool flower) {
             // A wedge cut towards the lower right.
             const bool notch = dx > 0 && dy > 0 && std::abs(dx - dy) < d * 0.35f;
             if (d <= r && !notch) {
-                c.px(x, y, d > r - 1 ? pal::Leaf[0] : Dither(pal::Green, 0.75f - d / r * 0.5f, x, y));
+                c.px(x, y,
+                     d > r - 1 ? pal::Leaf[0] : Dither(pal::Green, 0.75f - d / r * 0.5f, x, y));
             }
         }
     }
@@ -193,7 +194,6 @@ void AddEdgeTiles(Drawers& d) {
     d.tiles["reeds"] = Reeds;
     d.tiles["water_rocks"] = WaterRocks;
     d.tiles["whirlpool"] = Whirlpool;
-
 }
 
 } // namespace art

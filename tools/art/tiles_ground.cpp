@@ -216,19 +216,45 @@ void AddGroundTiles(Drawers& d) {
             }
         }
     };
-    t["grass"] = [](Cell& c) { Texture(c, pal::Grass, 11, 0.15f, 0.7f); Blades(c, pal::Grass, 34, 2, 12); };
-    t["grass_dark"] = [](Cell& c) { Texture(c, pal::GrassDark, 13, 0.1f, 0.7f); Blades(c, pal::GrassDark, 40, 2, 14); };
-    t["grass_light"] = [](Cell& c) { Texture(c, pal::GrassDry, 15, 0.15f, 0.7f); Blades(c, pal::GrassDry, 30, 2, 16); };
+    t["grass"] = [](Cell& c) {
+        Texture(c, pal::Grass, 11, 0.15f, 0.7f);
+        Blades(c, pal::Grass, 34, 2, 12);
+    };
+    t["grass_dark"] = [](Cell& c) {
+        Texture(c, pal::GrassDark, 13, 0.1f, 0.7f);
+        Blades(c, pal::GrassDark, 40, 2, 14);
+    };
+    t["grass_light"] = [](Cell& c) {
+        Texture(c, pal::GrassDry, 15, 0.15f, 0.7f);
+        Blades(c, pal::GrassDry, 30, 2, 16);
+    };
     t["grass_tufts"] = [](Cell& c) {
         Texture(c, pal::Grass, 11, 0.15f, 0.7f);
         Blades(c, pal::Grass, 20, 2, 12);
         Blades(c, pal::GrassDark, 26, 4, 17);
     };
-    t["grass_flowers"] = [](Cell& c) { Texture(c, pal::Grass, 11, 0.15f, 0.7f); Blades(c, pal::Grass, 24, 2, 12); Flowers(c, 18); };
-    t["grass_stones"] = [](Cell& c) { Texture(c, pal::Grass, 11, 0.15f, 0.7f); Blades(c, pal::Grass, 26, 2, 12); Pebbles(c, pal::Stone, 4, 19); };
-    t["dirt"] = [](Cell& c) { Texture(c, pal::Dirt, 21, 0.2f, 0.75f); Pebbles(c, pal::Dirt, 3, 22); };
-    t["dirt_stones"] = [](Cell& c) { Texture(c, pal::Dirt, 21, 0.2f, 0.75f); Pebbles(c, pal::Stone, 9, 23); };
-    t["sand"] = [](Cell& c) { Texture(c, pal::Sand, 31, 0.2f, 0.75f); Pebbles(c, pal::Sand, 2, 32); };
+    t["grass_flowers"] = [](Cell& c) {
+        Texture(c, pal::Grass, 11, 0.15f, 0.7f);
+        Blades(c, pal::Grass, 24, 2, 12);
+        Flowers(c, 18);
+    };
+    t["grass_stones"] = [](Cell& c) {
+        Texture(c, pal::Grass, 11, 0.15f, 0.7f);
+        Blades(c, pal::Grass, 26, 2, 12);
+        Pebbles(c, pal::Stone, 4, 19);
+    };
+    t["dirt"] = [](Cell& c) {
+        Texture(c, pal::Dirt, 21, 0.2f, 0.75f);
+        Pebbles(c, pal::Dirt, 3, 22);
+    };
+    t["dirt_stones"] = [](Cell& c) {
+        Texture(c, pal::Dirt, 21, 0.2f, 0.75f);
+        Pebbles(c, pal::Stone, 9, 23);
+    };
+    t["sand"] = [](Cell& c) {
+        Texture(c, pal::Sand, 31, 0.2f, 0.75f);
+        Pebbles(c, pal::Sand, 2, 32);
+    };
     t["sand_ripples"] = [](Cell& c) {
         Texture(c, pal::Sand, 31, 0.2f, 0.75f);
         for (int x = 0; x < CellSize; ++x) {
@@ -241,9 +267,14 @@ void AddGroundTiles(Drawers& d) {
     };
     t["mud"] = [](Cell& c) {
         Texture(c, pal::Mud, 41, 0.1f, 0.8f);
-        TextureWhere(c, pal::StoneDark, 42, [](int x, int y) { return TileNoise(x, y, 4, 43) > 0.66f; }, 0.0f, 0.5f);
+        TextureWhere(
+            c, pal::StoneDark, 42, [](int x, int y) { return TileNoise(x, y, 4, 43) > 0.66f; },
+            0.0f, 0.5f);
     };
-    t["gravel"] = [](Cell& c) { Texture(c, pal::Stone, 51, 0.05f, 0.5f); Pebbles(c, pal::Stone, 26, 52); };
+    t["gravel"] = [](Cell& c) {
+        Texture(c, pal::Stone, 51, 0.05f, 0.5f);
+        Pebbles(c, pal::Stone, 26, 52);
+    };
     t["cobblestone"] = Cobbles;
     t["snow"] = [](Cell& c) {
         Texture(c, pal::Snow, 61, 0.2f, 0.85f);
@@ -261,8 +292,15 @@ void AddGroundTiles(Drawers& d) {
     };
     t["farmland"] = [](Cell& c) { Furrows(c, false); };
     t["farmland_crops"] = [](Cell& c) { Furrows(c, true); };
-    t["cave_floor"] = [](Cell& c) { Texture(c, pal::Cave, 81, 0.15f, 0.7f); Pebbles(c, pal::Cave, 3, 82); };
-    t["cave_floor_rough"] = [](Cell& c) { Texture(c, pal::Cave, 83, 0.1f, 0.6f); Pebbles(c, pal::Cave, 12, 84); Pebbles(c, pal::StoneDark, 4, 85); };
+    t["cave_floor"] = [](Cell& c) {
+        Texture(c, pal::Cave, 81, 0.15f, 0.7f);
+        Pebbles(c, pal::Cave, 3, 82);
+    };
+    t["cave_floor_rough"] = [](Cell& c) {
+        Texture(c, pal::Cave, 83, 0.1f, 0.6f);
+        Pebbles(c, pal::Cave, 12, 84);
+        Pebbles(c, pal::StoneDark, 4, 85);
+    };
     t["dungeon_floor"] = [](Cell& c) { Flagstones(c, pal::StoneDark, 16, pal::Ink, 91); };
     t["stone_floor"] = [](Cell& c) { Flagstones(c, pal::Stone, 16, pal::StoneDark[1], 92); };
     t["stone_floor_cracked"] = [](Cell& c) {

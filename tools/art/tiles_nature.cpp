@@ -31,8 +31,12 @@ void Trunk(Cell& c, const pal::Ramp& bark, float width, int top) {
     Layer l;
     Cell& s = l.cell();
     const float half = width / 2;
-    s.polygon({{16 - half, static_cast<float>(top)}, {16 + half, static_cast<float>(top)},
-               {16 + half + 1, 27}, {16 + half + 4, 30}, {16 - half - 4, 30}, {16 - half - 1, 27}},
+    s.polygon({{16 - half, static_cast<float>(top)},
+               {16 + half, static_cast<float>(top)},
+               {16 + half + 1, 27},
+               {16 + half + 4, 30},
+               {16 - half - 4, 30},
+               {16 - half - 1, 27}},
               bark[1]);
     for (int y = top; y < 30; ++y) {
         s.px(static_cast<int>(16 - half), y, bark[3]);
@@ -69,8 +73,10 @@ void Pine(Cell& c, int shift) {
     for (int tier = 0; tier < 4; ++tier) {
         const float top = 2 + tier * 9 + shift, w = 7 + tier * 2.5f;
         s.polygon({{16, top}, {16 + w, top + 12}, {16 - w, top + 12}}, pal::Pine[1]);
-        s.polygon({{16, top}, {16 - w, top + 12}, {16 - w + 3, top + 12}, {15, top + 2}}, pal::Pine[2]);
-        s.line(static_cast<int>(16 + w - 2), static_cast<int>(top + 11), 17, static_cast<int>(top + 3), pal::Pine[0]);
+        s.polygon({{16, top}, {16 - w, top + 12}, {16 - w + 3, top + 12}, {15, top + 2}},
+                  pal::Pine[2]);
+        s.line(static_cast<int>(16 + w - 2), static_cast<int>(top + 11), 17,
+               static_cast<int>(top + 3), pal::Pine[0]);
     }
     s.outline(pal::Ink);
     c.blit(s);
@@ -147,7 +153,10 @@ void AddNatureTiles(Drawers& d) {
             c.px(static_cast<int>(x), static_cast<int>(y), pal::GrassDark[0]);
         }
     };
-    t["rock"] = [](Cell& c) { c.ellipse(17, 23, 10, 4, pal::Shadow); Lump(c, pal::Stone, 16, 19, 9, 7, 321, false); };
+    t["rock"] = [](Cell& c) {
+        c.ellipse(17, 23, 10, 4, pal::Shadow);
+        Lump(c, pal::Stone, 16, 19, 9, 7, 321, false);
+    };
     t["rock_large"] = [](Cell& c) {
         c.ellipse(17, 25, 14, 5, pal::Shadow);
         Lump(c, pal::Stone, 15, 17, 13, 11, 322, false);
@@ -159,11 +168,15 @@ void AddNatureTiles(Drawers& d) {
         Lump(c, pal::Leaf, 11, 9, 7, 3.5f, 324, true);
     };
     t["pebbles"] = [](Cell& c) { Pebbles(c, pal::Stone, 9, 325, false); };
-    t["bush"] = [](Cell& c) { c.ellipse(17, 26, 12, 4, pal::Shadow); Lump(c, pal::Leaf, 16, 18, 13, 11, 331, true); };
+    t["bush"] = [](Cell& c) {
+        c.ellipse(17, 26, 12, 4, pal::Shadow);
+        Lump(c, pal::Leaf, 16, 18, 13, 11, 331, true);
+    };
     t["bush_berries"] = [](Cell& c) {
         c.ellipse(17, 26, 12, 4, pal::Shadow);
         Lump(c, pal::Leaf, 16, 18, 13, 11, 332, true);
-        const int berries[][2] = {{10, 14}, {18, 11}, {22, 18}, {13, 21}, {19, 23}, {8, 19}, {25, 14}};
+        const int berries[][2] = {{10, 14}, {18, 11}, {22, 18}, {13, 21},
+                                  {19, 23}, {8, 19},  {25, 14}};
         for (auto [x, y] : berries) {
             c.rect(x, y, 2, 2, pal::Red[1]);
             c.px(x, y, pal::Red[3]);
@@ -181,13 +194,25 @@ void AddNatureTiles(Drawers& d) {
         c.blit(l.cell());
     };
     t["tree_crown"] = [](Cell& c) { Crown(c, pal::Leaf, 0, 341, false); };
-    t["tree_trunk"] = [](Cell& c) { Trunk(c, pal::Bark, 6, 0); Crown(c, pal::Leaf, -32, 341, false); };
+    t["tree_trunk"] = [](Cell& c) {
+        Trunk(c, pal::Bark, 6, 0);
+        Crown(c, pal::Leaf, -32, 341, false);
+    };
     t["fruit_tree_crown"] = [](Cell& c) { Crown(c, pal::Leaf, 0, 342, true); };
-    t["fruit_tree_trunk"] = [](Cell& c) { Trunk(c, pal::Bark, 6, 0); Crown(c, pal::Leaf, -32, 342, true); };
+    t["fruit_tree_trunk"] = [](Cell& c) {
+        Trunk(c, pal::Bark, 6, 0);
+        Crown(c, pal::Leaf, -32, 342, true);
+    };
     t["pine_crown"] = [](Cell& c) { Pine(c, 0); };
-    t["pine_trunk"] = [](Cell& c) { Trunk(c, pal::Bark, 4, 0); Pine(c, -32); };
+    t["pine_trunk"] = [](Cell& c) {
+        Trunk(c, pal::Bark, 4, 0);
+        Pine(c, -32);
+    };
     t["dead_tree_crown"] = [](Cell& c) { DeadTree(c, 0); };
-    t["dead_tree_trunk"] = [](Cell& c) { Trunk(c, pal::Bark, 5, 0); DeadTree(c, -32); };
+    t["dead_tree_trunk"] = [](Cell& c) {
+        Trunk(c, pal::Bark, 5, 0);
+        DeadTree(c, -32);
+    };
     t["palm_crown"] = [](Cell& c) { Palm(c, 8); };
     t["palm_trunk"] = [](Cell& c) {
         Layer l;
@@ -209,10 +234,17 @@ void AddNatureTiles(Drawers& d) {
             for (int x = 0; x < 32; ++x) {
                 const float gx = qx * 32 + x + 0.5f, gy = qy * 32 + y + 0.5f;
                 const float nx = (gx - 32) / 29, ny = (gy - 26) / 24;
-                const float edge = 1.0f + (TileNoise(static_cast<int>(gx) * 2, static_cast<int>(gy) * 2, 8, 351) - 0.5f) * 0.3f;
+                const float edge =
+                    1.0f +
+                    (TileNoise(static_cast<int>(gx) * 2, static_cast<int>(gy) * 2, 8, 351) - 0.5f) *
+                        0.3f;
                 const bool trunk = gy > 36 && std::abs(gx - 32) < 6 + (gy > 56 ? (gy - 56) : 0);
                 if (nx * nx + ny * ny <= edge) {
-                    float tt = 0.55f - 0.3f * (nx + ny) + (TileNoise(static_cast<int>(gx) * 3, static_cast<int>(gy) * 3, 16, 352) - 0.5f) * 0.5f;
+                    float tt =
+                        0.55f - 0.3f * (nx + ny) +
+                        (TileNoise(static_cast<int>(gx) * 3, static_cast<int>(gy) * 3, 16, 352) -
+                         0.5f) *
+                            0.5f;
                     q.px(x, y, Dither(pal::Leaf, tt, x, y));
                 } else if (trunk) {
                     q.px(x, y, Dither(pal::Bark, 0.6f - (gx - 32) / 12.0f, x, y));

@@ -15,7 +15,9 @@ void Bridge(Cell& c, bool horizontal) {
             for (int j = 4; j < 28; ++j) {
                 const int x = horizontal ? i : j, y = horizontal ? j : i;
                 const int board = i / 4;
-                Rgb col = Dither(pal::Wood, 0.4f + 0.3f * Hash01(board, 1, 401) + 0.2f * TileNoise(x, y, 16, 402), x, y);
+                Rgb col = Dither(
+                    pal::Wood,
+                    0.4f + 0.3f * Hash01(board, 1, 401) + 0.2f * TileNoise(x, y, 16, 402), x, y);
                 if (i % 4 == 3) {
                     col = pal::Wood[0];
                 }
@@ -30,8 +32,10 @@ void Bridge(Cell& c, bool horizontal) {
                 }
             }
             for (int p : {2, 18}) {
-                s.rect(horizontal ? p : rail - 1, horizontal ? rail - 1 : p, 5, 5, pal::WoodDark[0]);
-                s.rect(horizontal ? p + 1 : rail, horizontal ? rail : p + 1, 3, 3, pal::WoodDark[2]);
+                s.rect(horizontal ? p : rail - 1, horizontal ? rail - 1 : p, 5, 5,
+                       pal::WoodDark[0]);
+                s.rect(horizontal ? p + 1 : rail, horizontal ? rail : p + 1, 3, 3,
+                       pal::WoodDark[2]);
             }
         }
     });
@@ -64,7 +68,8 @@ void Fence(Cell& c, int rails, bool gate) {
         if (gate) {
             Post(s, 3, cy);
             Post(s, 28, cy);
-            s.polygon({{5, cy - 6.0f}, {12, cy - 2.0f}, {12, cy + 4.0f}, {5, cy + 0.0f}}, pal::Wood[1]);
+            s.polygon({{5, cy - 6.0f}, {12, cy - 2.0f}, {12, cy + 4.0f}, {5, cy + 0.0f}},
+                      pal::Wood[1]);
             s.line(6, cy - 3, 11, cy + 1, pal::Wood[3]);
             return;
         }
@@ -88,7 +93,8 @@ void Stairs(Cell& c, bool down) {
             const int inset = down ? 0 : step;
             s.rect(5 + inset, y, 22 - 2 * inset, 4, Dither(pal::Stone, light, 0, 0));
             s.rect(5 + inset, y, 22 - 2 * inset, 1, Scale(Dither(pal::Stone, light, 0, 0), 1.2f));
-            s.rect(5 + inset, y + 3, 22 - 2 * inset, 1, Scale(Dither(pal::Stone, light, 0, 0), 0.6f));
+            s.rect(5 + inset, y + 3, 22 - 2 * inset, 1,
+                   Scale(Dither(pal::Stone, light, 0, 0), 0.6f));
         }
         s.rect(3, 3, 2, 24, pal::Stone[0]);
         s.rect(27, 3, 2, 24, pal::Stone[0]);
@@ -136,7 +142,10 @@ void AddObjectTiles(Drawers& d) {
     t["stairs_down"] = [](Cell& c) { Stairs(c, true); };
     t["stairs_up"] = [](Cell& c) { Stairs(c, false); };
     t["ladder_down"] = [](Cell& c) {
-        Outlined(c, [](Cell& s) { s.ellipse(16, 18, 12, 9, pal::Shadow); s.ellipse(16, 19, 10, 7, pal::Ink); });
+        Outlined(c, [](Cell& s) {
+            s.ellipse(16, 18, 12, 9, pal::Shadow);
+            s.ellipse(16, 19, 10, 7, pal::Ink);
+        });
         Outlined(c, [](Cell& s) { Ladder(s, 4, 20); });
     };
     t["ladder_up"] = [](Cell& c) { Outlined(c, [](Cell& s) { Ladder(s, 0, 30); }); };
@@ -265,7 +274,8 @@ void AddObjectTiles(Drawers& d) {
     t["bookshelf"] = [](Cell& c) {
         Outlined(c, [](Cell& s) {
             s.rect(3, 1, 26, 30, pal::WoodDark[1]);
-            const Rgb spines[] = {pal::Red[1], pal::Blue[1], pal::Green[1], pal::Yellow[1], pal::Purple[2], pal::Leather[2]};
+            const Rgb spines[] = {pal::Red[1],    pal::Blue[1],   pal::Green[1],
+                                  pal::Yellow[1], pal::Purple[2], pal::Leather[2]};
             for (int shelf = 0; shelf < 3; ++shelf) {
                 const int y = 3 + shelf * 9;
                 for (int x = 5, k = shelf; x < 26; x += 3, ++k) {
