@@ -1,0 +1,75 @@
+#pragma once
+// Keys, clicks and the local player's step: plain logic over the client state, a clock and a
+// send function, so the game window only translates its events and the rules stay testable.
+#include "data/client_state.h"
+#include "data/clock.h"
+#include <QByteArray>
+#include <QPointF>
+#include <QRectF>
+#include <functional>
+
+namespace halvora {
+
+using SendFn = std::function<void(const QByteArray&)>;
+
+// What the input rules act on. The send function takes framed messages (SendToServer).
+struct PlayContext {
+    ClientState& state;
+    const Clock& clock;
+    SendFn send;
+};
+
+// The keys the game reacts to; every other key is Other.
+enum class GameKey { Other, Enter, Shift, Control, Left, Up, Right, Down };
+GameKey GameKeyFromQt(int qtKey);
+
+// Key down and key up of the game window. Ignored while a map change is pending. At most one
+// arrow flag is held: a new arrow replaces the old one, and releasing it leaves none held.
+// Enter down asks to pick up.
+void TrackMovementKey(PlayContext& ctx, bool down, GameKey key);
+
+bool AnyDirectionHeld(const ClientState& state);
+
+// Whether the local player may step now. Turns the player to the held direction, and at a map
+// edge with a neighbour asks for the new map once.
+bool StepAllowed(PlayContext& ctx);
+
+// Starts the local player's step when an arrow is held and the step is allowed (loop step 16).
+void BeginLocalStep(PlayContext& ctx);
+
+// Attacks while Control is held, at most once per second (loop step 17).
+void TryMeleeAttack(PlayContext& ctx);
+
+// Enter with an empty chat line picks up, at most once per 250 ms.
+void RequestPickUp(PlayContext& ctx);
+
+// A click at play-screen pixel (x, y), 0..511 x 0..383: searches that tile. Any button.
+void RequestTileSearch(PlayContext& ctx, int x, int y);
+
+// The play-screen pixel under a point of a widget that shows the 512 x 384 screen scaled into
+// `target`. Points outside the picture map outside 0..511 x 0..383, so they search nothing.
+QPoint PlayPixelAt(QPointF widgetPos, const QRectF& target);
+
+// The keys as they physically are. The window notes every key event (also while a map change
+// is pending, when TrackMovementKey ignores them) and forgets everything when it loses the
+// focus, since releases elsewhere are never reported to it.
+struct PhysicalKeys {
+    bool up = false;
+    bool down = false;
+    bool left = false;
+    bool right = false;
+    bool shift = false;
+    bool control = false;
+    void note(GameKey key, bool isDown);
+    void clear() { *this = PhysicalKeys{}; }
+};
+
+// Loop step 2: a held flag whose key is no longer physically down is cleared, so a key released
+// unseen stops the player after the current step.
+void ClearReleasedKeys(ClientState& state, const PhysicalKeys& physical);
+
+// F1, F3 and F5 act on key release.
+enum class FunctionKeyAction { None, ToggleAdmin, UseItem, DropItem };
+FunctionKeyAction FunctionKeyOnRelease(int qtKey, const ClientState& state, bool inventoryVisible);
+
+} // namespace halvora

@@ -1,0 +1,38 @@
+#pragma once
+// The plain server messages of play: chat lines, the time of day, the weather, the party
+// partner, door keys, the map report's warp and the four definition-name updates.
+#include "data/client_state.h"
+#include "dispatcher.h"
+#include <QByteArray>
+#include <QString>
+#include <array>
+#include <functional>
+#include <string_view>
+
+namespace halvora {
+
+// What these messages show.
+class ChatUi {
+public:
+    virtual ~ChatUi() = default;
+    // One new line in the chat box in palette colour 0..15.
+    virtual void appendChat(const QString& text, int colour) = 0;
+};
+
+// A chat colour outside the palette is drawn in this one instead of refusing the line.
+inline constexpr int ChatFallbackColour = 15;
+
+// The names of the six chat messages; the server picks the colour, the name changes nothing.
+inline constexpr std::array<std::string_view, 6> ChatMessageNames = {
+    "saymsg", "broadcastmsg", "globalmsg", "playermsg", "mapmsg", "adminmsg"};
+
+inline constexpr std::string_view DayDawnedText = "The day has dawned.";
+inline constexpr std::string_view NightFallenText = "The night has fallen.";
+inline constexpr int DayDawnedColour = 14;
+inline constexpr int NightFallenColour = 5;
+
+// `send` takes framed requests (SendToServer); "reportmap" answers with one.
+void RegisterChatHandlers(Dispatcher& dispatcher, ClientState& state, ChatUi& ui,
+                          std::function<void(const QByteArray&)> send);
+
+} // namespace halvora

@@ -1,0 +1,202 @@
+#include "net/chat_handlers.h"
+#include "net/dispatcher.h"
+#include <QByteArray>
+#include <gtest/gtest.h>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+using namespace halvora;
+
+namespace {
+
+struct ChatLines : ChatUi {
+    std::vector<std::pair<std::string, int>> lines;
+    void appendChat(const QString& text, int colour) override {
+        lines.emplace_back(text.toLatin1().toStdString(), colour);
+    }
+};
+
+using Lines = std::vector<std::pair<std::string, int>>;
+
+struct ChatHandlers {
+    ClientState state;
+    ChatLines ui;
+    std::vector<QByteArray> sent;
+    Dispatcher dispatcher;
+
+    ChatHandlers() {
+        RegisterChatHandlers(dispatcher, state, ui,
+                             [this](const QByteArray& m) { sent.push_back(m); });
+    }
+    // One message as the server frames it: each element followed by code 0, then code 237.
+    void receive(std::initializer_list<QByteArray> elements) {
+        QByteArray m;
+        for (const auto& e : elements)
+            m += e + QByteArray(1, '\0');
+        m += '\xED';
+        dispatcher.feed(m);
+    }
+};
+
+} // namespace
+
+TEST(ChatMessages, EveryChatMessageAppendsItsTextInItsColour) {
+    for (const auto name : ChatMessageNames) {
+        ChatHandlers h;
+        h.receive({QByteArray(name.data(), qsizetype(name.size())), "hello", "12"});
+        EXPECT_EQ(h.ui.lines, (Lines{{"hello", 12}})) << name;
+    }
+    ChatHandlers h; // names are matched in any case
+    h.receive({"MapMsg", "caf\xE9", "3"});
+    EXPECT_EQ(h.ui.lines, (Lines{{"caf\xE9", 3}}));
+}
+
+TEST(ChatMessages, AColourOutsideThePaletteDrawsInTheFallbackColour) {
+    for (const char* colour : {"16", "-1", "99999", "1e99", "abc", "", "15.4"}) {
+        ChatHandlers h;
+        h.receive({"saymsg", "hi", colour});
+        ASSERT_EQ(h.ui.lines.size(), 1u) << colour;
+        const int expected = std::string(colour) == "15.4" ? 15
+                             : std::string(colour).empty() || std::string(colour) == "abc"
+                                 ? 0 // no number reads 0, a palette colour
+                                 : ChatFallbackColour;
+        EXPECT_EQ(h.ui.lines[0].second, expected) << colour;
+    }
+}
+
+TEST(ChatMessages, AShortMessageIsDropped) {
+    ChatHandlers h;
+    h.receive({"saymsg", "hello"});
+    h.receive({"time"});
+    h.receive({"updateitem", "5", "Sword", "3", "1", "0"});
+    EXPECT_TRUE(h.ui.lines.empty());
+    EXPECT_TRUE(h.state.ItemTable[5].Name.isBlank());
+}
+
+TEST(TimeMessage, AnnouncesDayOrNight) {
+    const struct {
+        const char* value;
+        int time;
+        Lines lines;
+    } cases[] = {
+        {"0", 0, {{"The day has dawned.", 14}}},
+        {"1", 1, {{"The night has fallen.", 5}}},
+        {"2", 2, {{"The night has fallen.", 5}}}, // announced, though only 1 is drawn as night
+        {"-3", -3, {{"The night has fallen.", 5}}},
+    };
+    for (const auto& c : cases) {
+        ChatHandlers h;
+        h.state.TimeOfDay = 9;
+        h.receive({"time", c.value});
+        EXPECT_EQ(h.state.TimeOfDay, c.time) << c.value;
+        EXPECT_EQ(h.ui.lines, c.lines) << c.value;
+    }
+}
+
+TEST(WeatherMessage, ReadAndIgnored) {
+    ChatHandlers h;
+    h.receive({"weather", "2"});
+    EXPECT_TRUE(h.ui.lines.empty());
+    EXPECT_TRUE(h.sent.empty());
+}
+
+TEST(PartyMemberMessage, SetsTheLocalPlayersPartner) {
+    ChatHandlers h;
+    h.receive({"partymember", "7"}); // no local player yet: nothing to write
+    h.state.LocalPlayer = 3;
+    h.receive({"partymember", "7"});
+    EXPECT_EQ(h.state.player(3)->PartyPartner, 7);
+    h.receive({"partymember", "0"});
+    EXPECT_EQ(h.state.player(3)->PartyPartner, 0);
+}
+
+TEST(MapKeyMessage, OpensAndClosesDoors) {
+    ChatHandlers h;
+    h.receive({"mapkey", "15", "11", "1"});
+    EXPECT_EQ(h.state.door(15, 11)->DoorOpen, 1);
+    h.receive({"mapkey", "15", "11", "0"});
+    EXPECT_EQ(h.state.door(15, 11)->DoorOpen, 0);
+    const auto before = h.state.DoorStates;
+    h.receive({"mapkey", "16", "0", "1"});
+    h.receive({"mapkey", "0", "-1", "1"});
+    h.receive({"mapkey", "0", "0", "256"});
+    EXPECT_EQ(h.state.DoorStates, before);
+}
+
+TEST(ReportMapMessage, WarpsToTheMap) {
+    ChatHandlers h;
+    h.receive({"reportmap", "12"});
+    ASSERT_EQ(h.sent.size(), 1u);
+    EXPECT_EQ(h.sent[0], QByteArray("WARPTO\0"
+                                    "12\0\xED",
+                                    11));
+}
+
+TEST(NameUpdates, UpdateItemWritesItsFieldsAndClearsTheArguments) {
+    ChatHandlers h;
+    ItemRecord& item = h.state.ItemTable[1000];
+    item.Arg1 = 4;
+    item.Arg2 = 5;
+    item.Arg3 = 6;
+    item.Unbreakable = 1;
+    h.receive({"updateitem", "1000", "Boots", "17", "14", "5", "2"});
+    EXPECT_EQ(item.Name.trimmed(), "Boots");
+    EXPECT_EQ(item.Pic, 17);
+    EXPECT_EQ(item.Kind, ItemBoots);
+    EXPECT_EQ(item.BonusStat, 5);
+    EXPECT_EQ(item.BonusAmount, 2);
+    EXPECT_EQ(item.Arg1 | item.Arg2 | item.Arg3 | item.Unbreakable, 0);
+}
+
+TEST(NameUpdates, UpdateNpcClearsEverythingButNameAndSprite) {
+    ChatHandlers h;
+    NpcRecord& npc = h.state.NpcTable[3];
+    npc.AttackSay.assign(std::string_view("Grr"));
+    npc.Drops[2] = NpcDrop{50, 7, 1};
+    npc.SpawnSecs = 30;
+    npc.Str = 9;
+    npc.ExpGiven = 100;
+    h.receive({"updatenpc", "3", "Rat", "12"});
+    NpcRecord expected;
+    expected.Name.assign(std::string_view("Rat"));
+    expected.Sprite = 12;
+    EXPECT_EQ(npc, expected);
+    EXPECT_TRUE(npc.AttackSay.isBlank());
+}
+
+TEST(NameUpdates, UpdateShopAndSpellKeepEverythingButTheName) {
+    ChatHandlers h;
+    ShopRecord& shop = h.state.ShopTable[255];
+    shop.Trades[1] = TradeOffer{5, 10, 7, 1};
+    shop.FixesItems = 1;
+    shop.JoinSay.assign(std::string_view("Welcome"));
+    ShopRecord shopBefore = shop;
+    h.receive({"updateshop", "255", "Smith"});
+    shopBefore.Name.assign(std::string_view("Smith"));
+    EXPECT_EQ(shop, shopBefore);
+
+    SpellRecord& spell = h.state.SpellTable[500];
+    spell.Kind = SpellSubHP;
+    spell.Arg1 = 20;
+    SpellRecord spellBefore = spell;
+    h.receive({"updatespell", "500", "Fireball with a very long name"});
+    spellBefore.Name.assign(std::string_view("Fireball with a very long name"));
+    EXPECT_EQ(spell, spellBefore);
+    EXPECT_EQ(spell.Name.trimmed(), "Fireball with a very"); // cut to 20
+}
+
+TEST(NameUpdates, NumbersOutsideTheirTablesChangeNothing) {
+    ChatHandlers h;
+    const ClientState before = h.state;
+    h.receive({"updateitem", "0", "X", "1", "1", "0", "0"});
+    h.receive({"updateitem", "1001", "X", "1", "1", "0", "0"});
+    h.receive({"updateitem", "1", "X", "1", "256", "0", "0"}); // kind too large for its field
+    h.receive({"updatenpc", "1001", "X", "1"});
+    h.receive({"updateshop", "256", "X"});
+    h.receive({"updatespell", "501", "X"});
+    h.receive({"updatespell", "-1", "X"});
+    EXPECT_TRUE(h.state.ItemTable[1].Name.isBlank());
+    for (int i = 1; i <= ItemCapacity; ++i)
+        ASSERT_EQ(h.state.ItemTable[i], before.ItemTable[i]);
+}

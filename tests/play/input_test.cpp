@@ -1,0 +1,504 @@
+#include "game/input.h"
+#include "wire_text.h"
+#include <Qt>
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+using namespace halvora;
+
+namespace {
+
+constexpr int Me = 1;
+
+// A 16 x 12 map of plain floor with the local player standing at (x, y) on map 1.
+struct World {
+    ClientState state;
+    ManualClock clock{100000};
+    std::vector<std::string> sent;
+    PlayContext ctx{state, clock, [this](const QByteArray& m) { sent.push_back(WireText(m)); }};
+
+    World(int x = 5, int y = 5, int facing = DirDown) {
+        state.AwaitingMap = false;
+        state.LocalPlayer = Me;
+        state.SetPlayerName(Me, std::string_view("me"));
+        state.SetPlayerMap(Me, 1);
+        state.SetPlayerX(Me, x);
+        state.SetPlayerY(Me, y);
+        state.SetPlayerDir(Me, facing);
+        me().MaxSP = 20;
+        me().SP = 20;
+    }
+    PlayerRecord& me() { return *state.player(Me); }
+    TileRecord& tile(int x, int y) { return state.CurrentMap.tile(x, y); }
+    void placePlayer(int slot, const char* name, int map, int x, int y) {
+        state.SetPlayerName(slot, std::string_view(name));
+        state.SetPlayerMap(slot, map);
+        state.SetPlayerX(slot, x);
+        state.SetPlayerY(slot, y);
+    }
+    void press(GameKey k) { TrackMovementKey(ctx, true, k); }
+    void release(GameKey k) { TrackMovementKey(ctx, false, k); }
+};
+
+struct StepCase {
+    const char* name;
+    int x, y, facing;
+    GameKey key;
+    std::function<void(World&)> setup;
+    std::vector<std::string> sent;
+    bool steps;
+    bool awaiting;
+};
+
+} // namespace
+
+TEST(BeginLocalStep, StepRulesOverSmallMaps) {
+    const auto blockAbove = [](World& w) { w.tile(5, 4).Attribute = TileBlocked; };
+    const auto keyAbove = [](World& w) { w.tile(5, 4).Attribute = TileKey; };
+    const StepCase cases[] = {
+        {"open floor", 5, 5, DirDown, GameKey::Up, nullptr, {"playermove|0|1"}, true, false},
+        {"top edge without neighbour", 5, 0, DirDown, GameKey::Up, nullptr, {}, false, false},
+        {"top edge with neighbour",
+         5,
+         0,
+         DirDown,
+         GameKey::Up,
+         [](World& w) { w.state.CurrentMap.Up = 7; },
+         {"requestnewmap|0"},
+         false,
+         true},
+        {"bottom edge with neighbour",
+         5,
+         11,
+         DirDown,
+         GameKey::Down,
+         [](World& w) { w.state.CurrentMap.Down = 3; },
+         {"requestnewmap|1"},
+         false,
+         true},
+        {"left edge with neighbour",
+         0,
+         5,
+         DirDown,
+         GameKey::Left,
+         [](World& w) { w.state.CurrentMap.Left = 2; },
+         {"requestnewmap|2"},
+         false,
+         true},
+        {"right edge without neighbour",
+         15,
+         5,
+         DirDown,
+         GameKey::Right,
+         [](World& w) { w.state.CurrentMap.Left = 2; },
+         {},
+         false,
+         false},
+        {"right edge with neighbour",
+         15,
+         5,
+         DirDown,
+         GameKey::Right,
+         [](World& w) { w.state.CurrentMap.Right = 9; },
+         {"requestnewmap|3"},
+         false,
+         true},
+        {"neighbour on another side only",
+         5,
+         0,
+         DirDown,
+         GameKey::Up,
+         [](World& w) { w.state.CurrentMap.Down = 7; },
+         {},
+         false,
+         false},
+        {"blocked, already facing it", 5, 5, DirUp, GameKey::Up, blockAbove, {}, false, false},
+        {"blocked, turning into it",
+         5,
+         5,
+         DirDown,
+         GameKey::Up,
+         blockAbove,
+         {"playerdir|0"},
+         false,
+         false},
+        {"closed key door", 5, 5, DirDown, GameKey::Up, keyAbove, {"playerdir|0"}, false, false},
+        {"open key door",
+         5,
+         5,
+         DirDown,
+         GameKey::Up,
+         [&](World& w) {
+             keyAbove(w);
+             w.state.door(5, 4)->DoorOpen = 1;
+         },
+         {"playermove|0|1"},
+         true,
+         false},
+        {"player in the way",
+         5,
+         5,
+         DirUp,
+         GameKey::Up,
+         [](World& w) { w.placePlayer(9, "bob", 1, 5, 4); },
+         {},
+         false,
+         false},
+        {"player in the way while turning",
+         5,
+         5,
+         DirLeft,
+         GameKey::Up,
+         [](World& w) { w.placePlayer(70, "bob", 1, 5, 4); },
+         {"playerdir|0"},
+         false,
+         false},
+        {"player on another map",
+         5,
+         5,
+         DirDown,
+         GameKey::Up,
+         [](World& w) { w.placePlayer(9, "bob", 2, 5, 4); },
+         {"playermove|0|1"},
+         true,
+         false},
+        {"empty player slot",
+         5,
+         5,
+         DirDown,
+         GameKey::Up,
+         [](World& w) {
+             w.placePlayer(9, "bob", 1, 5, 4);
+             w.state.SetPlayerName(9, std::string_view());
+         },
+         {"playermove|0|1"},
+         true,
+         false},
+        {"npc in the way",
+         5,
+         5,
+         DirDown,
+         GameKey::Up,
+         [](World& w) { w.state.MapNpcs[5] = MapNpcSlot{.NpcNum = 3, .X = 5, .Y = 4}; },
+         {"playerdir|0"},
+         false,
+         false},
+        {"empty npc slot",
+         5,
+         5,
+         DirDown,
+         GameKey::Up,
+         [](World& w) { w.state.MapNpcs[2] = MapNpcSlot{.NpcNum = 0, .X = 5, .Y = 4}; },
+         {"playermove|0|1"},
+         true,
+         false},
+        {"warp tile",
+         5,
+         5,
+         DirDown,
+         GameKey::Left,
+         [](World& w) { w.tile(4, 5).Attribute = TileWarp; },
+         {"playermove|2|1"},
+         true,
+         true},
+        {"running",
+         5,
+         5,
+         DirDown,
+         GameKey::Down,
+         [](World& w) { w.press(GameKey::Shift); },
+         {"playermove|1|2"},
+         true,
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        World w(c.x, c.y, c.facing);
+        if (c.setup)
+            c.setup(w);
+        w.press(c.key);
+        BeginLocalStep(w.ctx);
+        EXPECT_EQ(w.sent, c.sent);
+        EXPECT_EQ(w.state.AwaitingMap, c.awaiting);
+        // The player faces the held direction whether it stepped or not.
+        const int dir = w.me().Dir;
+        EXPECT_EQ(dir, c.key == GameKey::Up     ? DirUp
+                       : c.key == GameKey::Down ? DirDown
+                       : c.key == GameKey::Left ? DirLeft
+                                                : DirRight);
+        const DirectionStep step = StepOf(dir);
+        if (c.steps) {
+            EXPECT_EQ(w.me().X, c.x + step.dx);
+            EXPECT_EQ(w.me().Y, c.y + step.dy);
+            EXPECT_EQ(w.me().OffsetX, -step.dx * 32);
+            EXPECT_EQ(w.me().OffsetY, -step.dy * 32);
+            EXPECT_NE(w.me().MoveMode, MoveStanding);
+        } else {
+            EXPECT_EQ(w.me().X, c.x);
+            EXPECT_EQ(w.me().Y, c.y);
+            EXPECT_EQ(w.me().MoveMode, MoveStanding);
+        }
+    }
+}
+
+TEST(BeginLocalStep, OtherAttributesCanBeEntered) {
+    for (int attribute : {TileItem, TileNpcAvoid, TileKeyOpen, TileHeal, TileKill}) {
+        World w;
+        w.tile(5, 4).Attribute = static_cast<std::uint8_t>(attribute);
+        w.press(GameKey::Up);
+        BeginLocalStep(w.ctx);
+        EXPECT_EQ(w.me().Y, 4) << attribute;
+    }
+}
+
+TEST(BeginLocalStep, TurnsToTheHeldDirectionEvenWhenRefused) {
+    World w(5, 0, DirDown);
+    w.press(GameKey::Up);
+    BeginLocalStep(w.ctx);
+    EXPECT_EQ(w.me().Dir, DirUp);
+    EXPECT_TRUE(w.sent.empty());
+}
+
+TEST(BeginLocalStep, MapEdgeAsksForTheNewMapOnce) {
+    World w(5, 0);
+    w.state.CurrentMap.Up = 7;
+    w.press(GameKey::Up);
+    for (int pass = 0; pass < 5; ++pass)
+        BeginLocalStep(w.ctx);
+    EXPECT_EQ(w.sent, std::vector<std::string>{"requestnewmap|0"});
+}
+
+TEST(BeginLocalStep, TurningIntoAWallSendsOnePlayerDir) {
+    World w(5, 5, DirDown);
+    w.tile(6, 5).Attribute = TileBlocked;
+    w.press(GameKey::Right);
+    for (int pass = 0; pass < 5; ++pass)
+        BeginLocalStep(w.ctx);
+    EXPECT_EQ(w.sent, std::vector<std::string>{"playerdir|3"});
+    EXPECT_EQ(w.me().Dir, DirRight);
+}
+
+TEST(BeginLocalStep, NothingWhileMovingAwaitingOrWithoutArrow) {
+    World moving;
+    moving.press(GameKey::Up);
+    moving.me().MoveMode = MoveWalking;
+    BeginLocalStep(moving.ctx);
+    EXPECT_TRUE(moving.sent.empty());
+
+    World awaiting;
+    awaiting.press(GameKey::Up);
+    awaiting.state.AwaitingMap = true;
+    BeginLocalStep(awaiting.ctx);
+    EXPECT_TRUE(awaiting.sent.empty());
+
+    World idle;
+    BeginLocalStep(idle.ctx);
+    EXPECT_TRUE(idle.sent.empty());
+    EXPECT_EQ(idle.me().Y, 5);
+}
+
+TEST(BeginLocalStep, SpellCastHoldsThePlayerForOneSecond) {
+    World w;
+    w.press(GameKey::Up);
+    w.me().SpellCastPending = 1;
+    w.me().AttackStartTick = w.clock.now();
+    w.clock.advance(1000);
+    BeginLocalStep(w.ctx);
+    EXPECT_TRUE(w.sent.empty());
+    w.clock.advance(1);
+    BeginLocalStep(w.ctx);
+    EXPECT_EQ(w.sent, std::vector<std::string>{"playermove|0|1"});
+    EXPECT_EQ(w.me().SpellCastPending, 0);
+}
+
+TEST(BeginLocalStep, OffTheMapPositionNeverSteps) {
+    World w(5, 200); // a position no map has
+    w.press(GameKey::Left);
+    BeginLocalStep(w.ctx);
+    EXPECT_TRUE(w.sent.empty());
+    EXPECT_EQ(w.me().X, 5);
+}
+
+TEST(TrackMovementKey, OneArrowAtATime) {
+    World w;
+    w.press(GameKey::Up);
+    w.press(GameKey::Right); // Right while Up is held: turns right
+    EXPECT_FALSE(w.state.UpHeld);
+    EXPECT_TRUE(w.state.RightHeld);
+    BeginLocalStep(w.ctx);
+    EXPECT_EQ(w.sent, std::vector<std::string>{"playermove|3|1"});
+    w.release(GameKey::Right); // and releasing it stops, Up still being down
+    EXPECT_FALSE(AnyDirectionHeld(w.state));
+}
+
+TEST(TrackMovementKey, ModifiersAndReleases) {
+    World w;
+    w.press(GameKey::Shift);
+    w.press(GameKey::Control);
+    w.press(GameKey::Left);
+    EXPECT_TRUE(w.state.ShiftHeld && w.state.ControlHeld && w.state.LeftHeld);
+    w.release(GameKey::Up); // another arrow's release leaves Left alone
+    EXPECT_TRUE(w.state.LeftHeld);
+    w.release(GameKey::Shift);
+    EXPECT_FALSE(w.state.ShiftHeld);
+    EXPECT_TRUE(w.state.ControlHeld);
+    w.release(GameKey::Control);
+    EXPECT_FALSE(w.state.ControlHeld);
+    w.press(GameKey::Other);
+    EXPECT_TRUE(w.state.LeftHeld);
+}
+
+TEST(TrackMovementKey, IgnoredWhileAwaitingMap) {
+    World w;
+    w.press(GameKey::Up);
+    w.state.AwaitingMap = true;
+    w.release(GameKey::Up);
+    w.press(GameKey::Down);
+    w.press(GameKey::Enter);
+    EXPECT_TRUE(w.state.UpHeld);
+    EXPECT_FALSE(w.state.DownHeld);
+    EXPECT_TRUE(w.sent.empty());
+}
+
+TEST(TrackMovementKey, QtKeysMapToGameKeys) {
+    EXPECT_EQ(GameKeyFromQt(Qt::Key_Return), GameKey::Enter);
+    EXPECT_EQ(GameKeyFromQt(Qt::Key_Enter), GameKey::Enter);
+    EXPECT_EQ(GameKeyFromQt(Qt::Key_Up), GameKey::Up);
+    EXPECT_EQ(GameKeyFromQt(Qt::Key_Down), GameKey::Down);
+    EXPECT_EQ(GameKeyFromQt(Qt::Key_Left), GameKey::Left);
+    EXPECT_EQ(GameKeyFromQt(Qt::Key_Right), GameKey::Right);
+    EXPECT_EQ(GameKeyFromQt(Qt::Key_Shift), GameKey::Shift);
+    EXPECT_EQ(GameKeyFromQt(Qt::Key_Control), GameKey::Control);
+    EXPECT_EQ(GameKeyFromQt(Qt::Key_A), GameKey::Other);
+}
+
+TEST(ReleaseCheck, KeyReleasedUnseenStopsThePlayer) {
+    World w;
+    PhysicalKeys physical;
+    physical.note(GameKey::Up, true);
+    physical.note(GameKey::Shift, true);
+    w.press(GameKey::Up);
+    w.press(GameKey::Shift);
+    w.press(GameKey::Control);
+    ClearReleasedKeys(w.state, physical);
+    EXPECT_TRUE(w.state.UpHeld);
+    EXPECT_TRUE(w.state.ShiftHeld);
+    EXPECT_FALSE(w.state.ControlHeld); // never physically down
+
+    physical.clear(); // the window lost the focus
+    ClearReleasedKeys(w.state, physical);
+    EXPECT_FALSE(w.state.UpHeld);
+    EXPECT_FALSE(w.state.ShiftHeld);
+}
+
+TEST(ReleaseCheck, ReleaseDuringMapChangeIsCaughtByTheLoop) {
+    World w;
+    PhysicalKeys physical;
+    physical.note(GameKey::Up, true);
+    w.press(GameKey::Up);
+    w.state.AwaitingMap = true;
+    physical.note(GameKey::Up, false);
+    w.release(GameKey::Up); // ignored by TrackMovementKey
+    EXPECT_TRUE(w.state.UpHeld);
+    ClearReleasedKeys(w.state, physical);
+    EXPECT_FALSE(w.state.UpHeld);
+}
+
+TEST(TryMeleeAttack, AboutOnceASecondWhileControlIsHeld) {
+    World w;
+    TryMeleeAttack(w.ctx); // Control not held
+    EXPECT_TRUE(w.sent.empty());
+    w.press(GameKey::Control);
+    TryMeleeAttack(w.ctx);
+    EXPECT_EQ(w.sent, std::vector<std::string>{"attack"});
+    EXPECT_EQ(w.me().Attacking, 1);
+    EXPECT_EQ(w.me().AttackStartTick, w.clock.now());
+    w.me().Attacking = 0; // the drawing ends the attack frame after 500 ms
+    w.clock.advance(1000);
+    TryMeleeAttack(w.ctx);
+    EXPECT_EQ(w.sent.size(), 1u);
+    w.clock.advance(1);
+    TryMeleeAttack(w.ctx);
+    EXPECT_EQ(w.sent.size(), 2u);
+    w.clock.advance(5000); // still attacking: nothing
+    TryMeleeAttack(w.ctx);
+    EXPECT_EQ(w.sent.size(), 2u);
+}
+
+TEST(TryMeleeAttack, WorksAcrossAWrapOfTheTickCounter) {
+    World w;
+    w.clock.set(INT32_MAX - 200);
+    w.press(GameKey::Control);
+    TryMeleeAttack(w.ctx);
+    w.me().Attacking = 0;
+    w.clock.advance(1001);
+    TryMeleeAttack(w.ctx);
+    EXPECT_EQ(w.sent.size(), 2u);
+}
+
+TEST(RequestPickUp, EnterTwiceWithin250MsPicksUpOnce) {
+    World w;
+    w.press(GameKey::Enter);
+    w.clock.advance(250);
+    w.press(GameKey::Enter);
+    EXPECT_EQ(w.sent, std::vector<std::string>{"mapgetitem"});
+    w.clock.advance(1);
+    w.press(GameKey::Enter);
+    EXPECT_EQ(w.sent.size(), 2u);
+}
+
+TEST(RequestPickUp, OnlyWithAnEmptyChatLine) {
+    World w;
+    w.state.ChatLine = "hello";
+    w.press(GameKey::Enter);
+    EXPECT_TRUE(w.sent.empty());
+    w.state.ChatLine = "   ";
+    w.press(GameKey::Enter);
+    EXPECT_EQ(w.sent, std::vector<std::string>{"mapgetitem"});
+}
+
+TEST(RequestTileSearch, PixelsToTiles) {
+    struct Case {
+        int x, y;
+        std::vector<std::string> sent;
+    } cases[] = {
+        {100, 50, {"search|3|1"}},
+        {0, 0, {"search|0|0"}},
+        {511, 383, {"search|15|11"}},
+        {512, 10, {}},
+        {10, 384, {}},
+        {-1, 10, {}},
+        {10, -31, {}},
+        {31, 32, {"search|0|1"}},
+    };
+    for (const auto& c : cases) {
+        World w;
+        RequestTileSearch(w.ctx, c.x, c.y);
+        EXPECT_EQ(w.sent, c.sent) << c.x << "," << c.y;
+    }
+}
+
+TEST(RequestTileSearch, SameTileAtEveryScreenScale) {
+    for (int scale : {1, 2, 3}) {
+        const QRectF target(7, 11, 512.0 * scale, 384.0 * scale);
+        const QPoint p = PlayPixelAt(QPointF(7 + 100.0 * scale, 11 + 50.0 * scale), target);
+        EXPECT_EQ(p, QPoint(100, 50)) << scale;
+        const QPoint last = PlayPixelAt(QPointF(7 + 512.0 * scale - 0.5, 11), target);
+        EXPECT_EQ(last.x(), 511) << scale;
+        EXPECT_LT(PlayPixelAt(QPointF(6, 11), target).x(), 0) << scale;
+    }
+    EXPECT_EQ(PlayPixelAt(QPointF(5, 5), QRectF()), QPoint(-1, -1));
+}
+
+TEST(FunctionKeys, ActOnRelease) {
+    World w;
+    EXPECT_EQ(FunctionKeyOnRelease(Qt::Key_F1, w.state, true), FunctionKeyAction::None);
+    w.state.SetPlayerAccess(Me, 1);
+    EXPECT_EQ(FunctionKeyOnRelease(Qt::Key_F1, w.state, false), FunctionKeyAction::ToggleAdmin);
+    EXPECT_EQ(FunctionKeyOnRelease(Qt::Key_F3, w.state, false), FunctionKeyAction::None);
+    EXPECT_EQ(FunctionKeyOnRelease(Qt::Key_F3, w.state, true), FunctionKeyAction::UseItem);
+    EXPECT_EQ(FunctionKeyOnRelease(Qt::Key_F5, w.state, true), FunctionKeyAction::DropItem);
+    EXPECT_EQ(FunctionKeyOnRelease(Qt::Key_F2, w.state, true), FunctionKeyAction::None);
+}
