@@ -2,7 +2,6 @@
 #include "data/fixed_text.h"
 #include "net/requests.h"
 #include <Qt>
-#include <array>
 #include <cmath>
 
 namespace halvora {
@@ -232,52 +231,6 @@ void RequestTileSearch(PlayContext& ctx, int x, int y) {
     const int ty = static_cast<int>(std::floor(y / double(TilePixels)));
     if (MapRecord::InBounds(tx, ty))
         ctx.send(req::Search(tx, ty));
-}
-
-QPoint PlayPixelAt(QPointF widgetPos, const QRectF& target) {
-    if (target.width() <= 0 || target.height() <= 0)
-        return {-1, -1};
-    const double px = (widgetPos.x() - target.left()) * ScreenWidth / target.width();
-    const double py = (widgetPos.y() - target.top()) * ScreenHeight / target.height();
-    return {static_cast<int>(std::floor(px)), static_cast<int>(std::floor(py))};
-}
-
-void PhysicalKeys::note(GameKey key, bool isDown) {
-    switch (key) {
-    case GameKey::Up:
-        up = isDown;
-        break;
-    case GameKey::Down:
-        down = isDown;
-        break;
-    case GameKey::Left:
-        left = isDown;
-        break;
-    case GameKey::Right:
-        right = isDown;
-        break;
-    case GameKey::Shift:
-        shift = isDown;
-        break;
-    case GameKey::Control:
-        control = isDown;
-        break;
-    default:
-        break;
-    }
-}
-
-void ClearReleasedKeys(ClientState& s, const PhysicalKeys& k) {
-    const std::array<std::pair<bool*, bool>, 6> keys = {{{&s.UpHeld, k.up},
-                                                         {&s.DownHeld, k.down},
-                                                         {&s.LeftHeld, k.left},
-                                                         {&s.RightHeld, k.right},
-                                                         {&s.ControlHeld, k.control},
-                                                         {&s.ShiftHeld, k.shift}}};
-    for (const auto& [flag, held] : keys) {
-        if (!held)
-            *flag = false;
-    }
 }
 
 FunctionKeyAction FunctionKeyOnRelease(int qtKey, const ClientState& s, bool inventoryVisible) {

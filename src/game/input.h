@@ -4,8 +4,6 @@
 #include "data/client_state.h"
 #include "data/clock.h"
 #include <QByteArray>
-#include <QPointF>
-#include <QRectF>
 #include <functional>
 
 namespace halvora {
@@ -43,30 +41,9 @@ void TryMeleeAttack(PlayContext& ctx);
 // Enter with an empty chat line picks up, at most once per 250 ms.
 void RequestPickUp(PlayContext& ctx);
 
-// A click at play-screen pixel (x, y), 0..511 x 0..383: searches that tile. Any button.
+// A click at play-screen pixel (x, y), 0..511 x 0..383 at any screen scale: searches that
+// tile. Any button.
 void RequestTileSearch(PlayContext& ctx, int x, int y);
-
-// The play-screen pixel under a point of a widget that shows the 512 x 384 screen scaled into
-// `target`. Points outside the picture map outside 0..511 x 0..383, so they search nothing.
-QPoint PlayPixelAt(QPointF widgetPos, const QRectF& target);
-
-// The keys as they physically are. The window notes every key event (also while a map change
-// is pending, when TrackMovementKey ignores them) and forgets everything when it loses the
-// focus, since releases elsewhere are never reported to it.
-struct PhysicalKeys {
-    bool up = false;
-    bool down = false;
-    bool left = false;
-    bool right = false;
-    bool shift = false;
-    bool control = false;
-    void note(GameKey key, bool isDown);
-    void clear() { *this = PhysicalKeys{}; }
-};
-
-// Loop step 2: a held flag whose key is no longer physically down is cleared, so a key released
-// unseen stops the player after the current step.
-void ClearReleasedKeys(ClientState& state, const PhysicalKeys& physical);
 
 // F1, F3 and F5 act on key release.
 enum class FunctionKeyAction { None, ToggleAdmin, UseItem, DropItem };

@@ -374,38 +374,6 @@ TEST(TrackMovementKey, QtKeysMapToGameKeys) {
     EXPECT_EQ(GameKeyFromQt(Qt::Key_A), GameKey::Other);
 }
 
-TEST(ReleaseCheck, KeyReleasedUnseenStopsThePlayer) {
-    World w;
-    PhysicalKeys physical;
-    physical.note(GameKey::Up, true);
-    physical.note(GameKey::Shift, true);
-    w.press(GameKey::Up);
-    w.press(GameKey::Shift);
-    w.press(GameKey::Control);
-    ClearReleasedKeys(w.state, physical);
-    EXPECT_TRUE(w.state.UpHeld);
-    EXPECT_TRUE(w.state.ShiftHeld);
-    EXPECT_FALSE(w.state.ControlHeld); // never physically down
-
-    physical.clear(); // the window lost the focus
-    ClearReleasedKeys(w.state, physical);
-    EXPECT_FALSE(w.state.UpHeld);
-    EXPECT_FALSE(w.state.ShiftHeld);
-}
-
-TEST(ReleaseCheck, ReleaseDuringMapChangeIsCaughtByTheLoop) {
-    World w;
-    PhysicalKeys physical;
-    physical.note(GameKey::Up, true);
-    w.press(GameKey::Up);
-    w.state.AwaitingMap = true;
-    physical.note(GameKey::Up, false);
-    w.release(GameKey::Up); // ignored by TrackMovementKey
-    EXPECT_TRUE(w.state.UpHeld);
-    ClearReleasedKeys(w.state, physical);
-    EXPECT_FALSE(w.state.UpHeld);
-}
-
 TEST(TryMeleeAttack, AboutOnceASecondWhileControlIsHeld) {
     World w;
     TryMeleeAttack(w.ctx); // Control not held
@@ -478,18 +446,6 @@ TEST(RequestTileSearch, PixelsToTiles) {
         RequestTileSearch(w.ctx, c.x, c.y);
         EXPECT_EQ(w.sent, c.sent) << c.x << "," << c.y;
     }
-}
-
-TEST(RequestTileSearch, SameTileAtEveryScreenScale) {
-    for (int scale : {1, 2, 3}) {
-        const QRectF target(7, 11, 512.0 * scale, 384.0 * scale);
-        const QPoint p = PlayPixelAt(QPointF(7 + 100.0 * scale, 11 + 50.0 * scale), target);
-        EXPECT_EQ(p, QPoint(100, 50)) << scale;
-        const QPoint last = PlayPixelAt(QPointF(7 + 512.0 * scale - 0.5, 11), target);
-        EXPECT_EQ(last.x(), 511) << scale;
-        EXPECT_LT(PlayPixelAt(QPointF(6, 11), target).x(), 0) << scale;
-    }
-    EXPECT_EQ(PlayPixelAt(QPointF(5, 5), QRectF()), QPoint(-1, -1));
 }
 
 TEST(FunctionKeys, ActOnRelease) {

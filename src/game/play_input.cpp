@@ -1,0 +1,103 @@
+#include "play_input.h"
+#include "net/requests.h"
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QTextEdit>
+
+namespace halvora {
+
+namespace {
+
+void Call(const std::function<void()>& hook) {
+    if (hook)
+        hook();
+}
+
+} // namespace
+
+PlayInput::PlayInput(ClientState& state, const Clock& clock, SendFn send, GameWindow& window,
+                     GameLoop& loop)
+    : state_(state), send_(std::move(send)), window_(window),
+      loop_(loop), play_{state, clock, send_}, chat_{state, send_, *this} {
+    window_.setInput(this);
+    loop_.setInput(this);
+    statsTimer_ = QObject::connect(&window_, &GameWindow::statsTimerTick, &window_,
+                                   [this] { send_(req::GetStats()); });
+}
+
+PlayInput::~PlayInput() {
+    QObject::disconnect(statsTimer_);
+    window_.setInput(nullptr);
+    loop_.setInput(nullptr);
+}
+
+void PlayInput::keyDown(QKeyEvent& e) {
+    // The chat box never takes the keyboard, so copying its selection is done from here.
+    if (e.matches(QKeySequence::Copy) && window_.chatBox().textCursor().hasSelection()) {
+        window_.chatBox().copy();
+        return;
+    }
+    if (e.matches(QKeySequence::Paste)) {
+        PasteIntoChatLine(state_, QApplication::clipboard()->text());
+        state_.ControlHeld = false; // pasting is not attacking
+        return;
+    }
+    TrackMovementKey(play_, true, GameKeyFromQt(e.key()));
+    // The key-press (character) part of the same key: Enter, Backspace, printable characters.
+    for (const QChar c : e.text())
+        ChatLineKey(chat_, c.unicode());
+}
+
+void PlayInput::keyUp(QKeyEvent& e) {
+    TrackMovementKey(play_, false, GameKeyFromQt(e.key()));
+    const bool inventoryShown = hooks_.inventoryVisible && hooks_.inventoryVisible();
+    switch (FunctionKeyOnRelease(e.key(), state_, inventoryShown)) {
+    case FunctionKeyAction::ToggleAdmin:
+        Call(hooks_.toggleAdmin);
+        break;
+    case FunctionKeyAction::UseItem:
+        Call(hooks_.useItem);
+        break;
+    case FunctionKeyAction::DropItem:
+        Call(hooks_.dropItem);
+        break;
+    case FunctionKeyAction::None:
+        break;
+    }
+}
+
+void PlayInput::screenMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers mods, QPoint pixel) {
+    if (hooks_.editorBrush)
+        hooks_.editorBrush(button, mods, pixel);
+    RequestTileSearch(play_, pixel.x(), pixel.y());
+}
+
+void PlayInput::screenMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods,
+                                QPoint pixel) {
+    if (hooks_.editorBrush)
+        hooks_.editorBrush(buttons, mods, pixel);
+}
+
+void PlayInput::beginStepAndAttack() {
+    BeginLocalStep(play_);
+    TryMeleeAttack(play_);
+}
+
+void PlayInput::appendChat(const QString& text, int colour) {
+    window_.appendChat(text, colour);
+}
+
+int PlayInput::measuredFps() const {
+    return loop_.MeasuredFps();
+}
+
+void PlayInput::showInventory() {
+    Call(hooks_.showInventory);
+}
+
+void PlayInput::showTraining() {
+    Call(hooks_.showTraining);
+}
+
+} // namespace halvora

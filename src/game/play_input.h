@@ -1,0 +1,63 @@
+#pragma once
+// The game window's keys, clicks and pass hooks turned into the input rules, the chat line and
+// its commands. One object per game window; it is also the chat messages' user interface.
+#include "chat_line.h"
+#include "game_loop.h"
+#include "game_window.h"
+#include "input.h"
+#include "net/chat_handlers.h"
+#include <functional>
+
+namespace halvora {
+
+// What the panels, the admin panel and the map editor plug in once they exist; an empty hook
+// does nothing.
+struct PlayHooks {
+    std::function<bool()> inventoryVisible; // picInventory2 shown
+    std::function<void()> showInventory;    // "/inv"
+    std::function<void()> showTraining;     // "/train"
+    std::function<void()> toggleAdmin;      // F1 with access
+    std::function<void()> useItem;          // F3 with the inventory shown
+    std::function<void()> dropItem;         // F5 with the inventory shown
+    // ApplyEditorBrush: mouse down and mouse move on the play screen.
+    std::function<void(Qt::MouseButtons, Qt::KeyboardModifiers, QPoint)> editorBrush;
+};
+
+class PlayInput final : public WindowInput, public PassInput, public ChatLineUi, public ChatUi {
+public:
+    // Plugs itself into the window and the loop; "getstats" goes out on every tick of the
+    // window's statistics timer.
+    PlayInput(ClientState& state, const Clock& clock, SendFn send, GameWindow& window,
+              GameLoop& loop);
+    ~PlayInput() override;
+    PlayInput(const PlayInput&) = delete;
+    PlayInput& operator=(const PlayInput&) = delete;
+
+    PlayHooks& hooks() { return hooks_; }
+
+    // WindowInput
+    void keyDown(QKeyEvent& e) override;
+    void keyUp(QKeyEvent& e) override;
+    void screenMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers mods, QPoint pixel) override;
+    void screenMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods,
+                         QPoint pixel) override;
+    // PassInput
+    void beginStepAndAttack() override;
+    // ChatLineUi and ChatUi
+    void appendChat(const QString& text, int colour) override;
+    int measuredFps() const override;
+    void showInventory() override;
+    void showTraining() override;
+
+private:
+    ClientState& state_;
+    SendFn send_;
+    GameWindow& window_;
+    GameLoop& loop_;
+    PlayContext play_;
+    ChatContext chat_;
+    PlayHooks hooks_;
+    QMetaObject::Connection statsTimer_;
+};
+
+} // namespace halvora

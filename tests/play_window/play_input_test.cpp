@@ -1,0 +1,248 @@
+// The input layer in the real game window and loop: keys and the loop's passes, the chat line,
+// clicks at every scale, pasting and copying, and the statistics timer.
+#include "game/game_loop.h"
+#include "game/game_window.h"
+#include "game/play_input.h"
+#include "game/play_screen.h"
+#include "play/wire_text.h"
+#include <QApplication>
+#include <QClipboard>
+#include <QTest>
+#include <QTextEdit>
+#include <gtest/gtest.h>
+
+namespace halvora {
+namespace {
+
+using Sent = std::vector<std::string>;
+constexpr int Me = 2;
+
+struct Host : GameLoopHost {
+    bool isConnected() override { return true; }
+    void sendVitalsRequest() override {}
+    void present(const QImage&) override {}
+    void refreshStamina() override {}
+};
+
+struct Game {
+    ClientState state;
+    ManualClock clock{50000};
+    Host host;
+    GameWindow window;
+    GameLoop loop{state, clock, host};
+    Sent sent;
+    bool keepStats = false; // the statistics timer runs in real time; most tests skip it
+    PlayInput input{state, clock,
+                    [this](const QByteArray& m) {
+                        const std::string s = WireText(m);
+                        if (keepStats || s != "getstats")
+                            sent.push_back(s);
+                    },
+                    window, loop};
+
+    explicit Game(GameWindowOptions o = {}) : window(std::move(o)) {
+        loop.setKeyState(&window);
+        state.AwaitingMap = false;
+        state.GameActive = true;
+        state.LocalPlayer = Me;
+        state.SetPlayerName(Me, std::string_view("me"));
+        state.SetPlayerMap(Me, 1);
+        state.SetPlayerX(Me, 5);
+        state.SetPlayerY(Me, 5);
+        me().MaxSP = 20;
+        me().SP = 20;
+    }
+    PlayerRecord& me() { return *state.player(Me); }
+    QWidget* keys() { return &window.screen(); }
+    void pass() {
+        loop.runPass();
+        clock.advance(PassMs);
+    }
+    // Passes until the local player stands again.
+    int finishStep() {
+        int passes = 0;
+        do {
+            pass();
+            ++passes;
+        } while (me().MoveMode != MoveStanding && passes < 100);
+        return passes;
+    }
+    Sent moves() const {
+        Sent out;
+        for (const auto& s : sent)
+            if (s.rfind("playermove", 0) == 0)
+                out.push_back(s);
+        return out;
+    }
+};
+
+TEST(PlayInput, HeldArrowWalksTileByTileUntilReleased) {
+    Game g;
+    QTest::keyPress(g.keys(), Qt::Key_Up);
+    g.pass(); // starts the step: the tile changes at once, the slide follows
+    EXPECT_EQ(g.me().Y, 4);
+    EXPECT_EQ(g.finishStep(), 7); // with the starting pass, eight at 4 pixels
+    g.pass();                     // still held: the next step
+    EXPECT_EQ(g.me().Y, 3);
+    QTest::keyRelease(g.keys(), Qt::Key_Up);
+    g.finishStep();
+    g.pass();
+    EXPECT_EQ(g.me().Y, 3);
+    EXPECT_EQ(g.moves(), (Sent{"playermove|0|1", "playermove|0|1"}));
+}
+
+TEST(PlayInput, RightWhileUpIsHeldTurnsThenReleasingRightStops) {
+    Game g;
+    QTest::keyPress(g.keys(), Qt::Key_Up);
+    QTest::keyPress(g.keys(), Qt::Key_Right);
+    g.pass();
+    EXPECT_EQ(g.me().X, 6);
+    QTest::keyRelease(g.keys(), Qt::Key_Right);
+    g.finishStep();
+    g.pass();
+    EXPECT_EQ(g.moves(), Sent{"playermove|3|1"});
+    EXPECT_EQ(g.me().Y, 5);
+}
+
+TEST(PlayInput, ShiftWithStaminaFourStartsARunThatWalks) {
+    Game g;
+    g.me().SP = 4;
+    QTest::keyPress(g.keys(), Qt::Key_Shift);
+    QTest::keyPress(g.keys(), Qt::Key_Down, Qt::ShiftModifier);
+    g.pass();
+    EXPECT_EQ(g.moves(), Sent{"playermove|1|2"});
+    // The same pass's slide found too little stamina: walking pace, 4 pixels a pass.
+    EXPECT_EQ(g.me().MoveMode, MoveWalking);
+    EXPECT_EQ(g.me().OffsetY, -28);
+    EXPECT_EQ(g.state.GetPlayerSP(Me), 4);
+}
+
+TEST(PlayInput, StaminaIsChargedOncePerCompletedRunningStep) {
+    Game g;
+    g.me().SP = 10;
+    QTest::keyPress(g.keys(), Qt::Key_Shift);
+    QTest::keyPress(g.keys(), Qt::Key_Left, Qt::ShiftModifier);
+    g.pass();
+    EXPECT_EQ(g.me().X, 4);
+    EXPECT_EQ(g.finishStep() + 1, 4); // four passes at 8 pixels
+    EXPECT_EQ(g.state.GetPlayerSP(Me), 8);
+    QTest::keyRelease(g.keys(), Qt::Key_Left, Qt::ShiftModifier);
+    for (int i = 0; i < 10; ++i)
+        g.pass();
+    EXPECT_EQ(g.state.GetPlayerSP(Me), 8);
+}
+
+TEST(PlayInput, KeyReleasedWhileTheWindowHadNoFocusStopsAfterTheStep) {
+    Game g;
+    g.window.show();
+    QApplication::setActiveWindow(&g.window);
+    QTest::keyPress(g.keys(), Qt::Key_Up);
+    g.pass();
+    EXPECT_EQ(g.me().Y, 4);
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other); // the release happens elsewhere, unseen
+    ASSERT_FALSE(g.window.isActiveWindow());
+    g.finishStep();
+    for (int i = 0; i < 10; ++i)
+        g.pass();
+    EXPECT_EQ(g.me().Y, 4);
+    EXPECT_FALSE(g.state.UpHeld);
+}
+
+TEST(PlayInput, TypingSaysTheLineAndEnterAlonePicksUp) {
+    Game g;
+    QTest::keyClicks(g.keys(), QStringLiteral("hi all"));
+    EXPECT_EQ(g.state.ChatLine, QStringLiteral("hi all"));
+    QTest::keyClick(g.keys(), Qt::Key_Backspace);
+    QTest::keyClick(g.keys(), Qt::Key_Return);
+    EXPECT_EQ(g.state.ChatLine, QString());
+    QTest::keyClick(g.keys(), Qt::Key_Enter); // the keypad's Enter is Enter too
+    EXPECT_EQ(g.sent, (Sent{"saymsg|hi al", "mapgetitem"}));
+}
+
+TEST(PlayInput, ControlAttacks) {
+    Game g;
+    // A real Control press carries its own modifier, which the release check reads.
+    QTest::keyPress(g.keys(), Qt::Key_Control, Qt::ControlModifier);
+    g.pass();
+    EXPECT_EQ(g.sent, Sent{"attack"});
+}
+
+TEST(PlayInput, PasteTakesThePrintableCharacters) {
+    Game g;
+    QApplication::clipboard()->setText(QString::fromUtf8("caf\u00e9 au\tlait\n"));
+    QTest::keyClick(g.keys(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(g.state.ChatLine, QStringLiteral("caf aulait"));
+    EXPECT_FALSE(g.state.ControlHeld);
+}
+
+TEST(PlayInput, ChatBoxSelectionCopiesFromThePlayScreen) {
+    Game g;
+    g.input.appendChat(QStringLiteral("copy me"), 15);
+    QTextEdit& box = g.window.chatBox();
+    EXPECT_TRUE(box.textInteractionFlags() & Qt::TextSelectableByMouse);
+    QTextCursor c = box.textCursor();
+    c.movePosition(QTextCursor::End);
+    c.movePosition(QTextCursor::StartOfBlock, QTextCursor::KeepAnchor);
+    box.setTextCursor(c);
+    QTest::keyClick(g.keys(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("copy me"));
+    EXPECT_EQ(g.state.ChatLine, QString());
+}
+
+TEST(PlayInput, ClickSearchesTheTileAtEveryScale) {
+    for (int scale : {1, 2, 3}) {
+        GameWindowOptions o;
+        o.scale = scale;
+        Game g(o);
+        QTest::mouseClick(&g.window.screen(), Qt::RightButton, {}, QPoint(100 * scale, 50 * scale));
+        EXPECT_EQ(g.sent, Sent{"search|3|1"}) << scale;
+    }
+}
+
+TEST(PlayInput, CommandsReachTheWindowAndTheLoop) {
+    Game g;
+    g.state.ChatLine = QStringLiteral("/fps");
+    QTest::keyClick(g.keys(), Qt::Key_Return);
+    EXPECT_TRUE(g.window.chatBox().toPlainText().endsWith(QStringLiteral("FPS: 0")));
+    int shown = 0;
+    g.input.hooks().showInventory = [&] { ++shown; };
+    g.state.ChatLine = QStringLiteral("/inv");
+    QTest::keyClick(g.keys(), Qt::Key_Return);
+    g.state.ChatLine = QStringLiteral("/train"); // no training window yet: nothing
+    QTest::keyClick(g.keys(), Qt::Key_Return);
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(g.sent.empty());
+}
+
+TEST(PlayInput, FunctionKeysOnRelease) {
+    Game g;
+    int admin = 0, use = 0, drop = 0;
+    bool inventory = false;
+    g.input.hooks().toggleAdmin = [&] { ++admin; };
+    g.input.hooks().useItem = [&] { ++use; };
+    g.input.hooks().dropItem = [&] { ++drop; };
+    g.input.hooks().inventoryVisible = [&] { return inventory; };
+    for (auto k : {Qt::Key_F1, Qt::Key_F3, Qt::Key_F5})
+        QTest::keyClick(g.keys(), k);
+    g.state.SetPlayerAccess(Me, 2);
+    inventory = true;
+    for (auto k : {Qt::Key_F1, Qt::Key_F3, Qt::Key_F5})
+        QTest::keyClick(g.keys(), k);
+    EXPECT_EQ(admin, 1);
+    EXPECT_EQ(use, 1);
+    EXPECT_EQ(drop, 1);
+}
+
+TEST(PlayInput, StatisticsTimerAsksEveryTick) {
+    Game g;
+    g.keepStats = true;
+    QTest::qWait(170);
+    EXPECT_GE(g.sent.size(), 2u);
+    for (const auto& s : g.sent)
+        EXPECT_EQ(s, "getstats");
+}
+
+} // namespace
+} // namespace halvora
