@@ -54,10 +54,12 @@ GameSession::GameSession(ClientState& state, Dispatcher& dispatcher, const Clock
     : QObject(parent), state_(state), clock_(clock), music_(music), paths_(std::move(paths)),
       links_(std::move(links)),
       window_(std::make_unique<GameWindow>(WindowOptions(paths_, links_))),
-      loop_(state, clock, *this), mapLink_(std::make_unique<MapLink>(*this)) {
+      loop_(state, clock, *this), mapLink_(std::make_unique<MapLink>(*this)),
+      input_(std::make_unique<PlayInput>(state, clock, links_.send, *window_, loop_)) {
     loop_.setKeyState(window_.get());
     RegisterWorldHandlers(dispatcher, state_, clock_, *this);
     RegisterMapHandlers(dispatcher, state_, paths_, *mapLink_);
+    RegisterChatHandlers(dispatcher, state_, *input_, links_.send);
     // The window asks for the statistics from the moment it exists.
     connect(window_.get(), &GameWindow::statsTimerTick, this,
             [this] { links_.send(req::GetStats()); });

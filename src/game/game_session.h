@@ -6,6 +6,7 @@
 #include "game_loop.h"
 #include "game_window.h"
 #include "net/world_handlers.h"
+#include "play_input.h"
 #include <QByteArray>
 #include <QObject>
 #include <QPointer>
@@ -66,6 +67,8 @@ public:
     void setInventoryListUpdater(std::function<void()> update) {
         updateInventory_ = std::move(update);
     }
+    // Where the panels, the admin panel and the map editor plug into the keys and commands.
+    PlayHooks& playHooks() { return input_->hooks(); }
     // Map data arrived while the map editor was open.
     void setMapEditorCloser(std::function<void()> close) { closeMapEditor_ = std::move(close); }
 
@@ -93,6 +96,7 @@ private:
     GameLoop loop_;
     std::optional<Sheets> sheets_;
     std::unique_ptr<MapLink> mapLink_;
+    std::unique_ptr<PlayInput> input_; // keys, clicks, the chat line; the chat messages' UI
     std::function<void()> updateInventory_;
     std::function<void()> closeMapEditor_;
     QPointer<QMessageBox> notice_;

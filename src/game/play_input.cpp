@@ -1,5 +1,4 @@
 #include "play_input.h"
-#include "net/requests.h"
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
@@ -22,12 +21,9 @@ PlayInput::PlayInput(ClientState& state, const Clock& clock, SendFn send, GameWi
       loop_(loop), play_{state, clock, send_}, chat_{state, send_, *this} {
     window_.setInput(this);
     loop_.setInput(this);
-    statsTimer_ = QObject::connect(&window_, &GameWindow::statsTimerTick, &window_,
-                                   [this] { send_(req::GetStats()); });
 }
 
 PlayInput::~PlayInput() {
-    QObject::disconnect(statsTimer_);
     window_.setInput(nullptr);
     loop_.setInput(nullptr);
 }

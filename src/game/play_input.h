@@ -25,8 +25,7 @@ struct PlayHooks {
 
 class PlayInput final : public WindowInput, public PassInput, public ChatLineUi, public ChatUi {
 public:
-    // Plugs itself into the window and the loop; "getstats" goes out on every tick of the
-    // window's statistics timer.
+    // Plugs itself into the window and the loop.
     PlayInput(ClientState& state, const Clock& clock, SendFn send, GameWindow& window,
               GameLoop& loop);
     ~PlayInput() override;
@@ -57,7 +56,6 @@ private:
     PlayContext play_;
     ChatContext chat_;
     PlayHooks hooks_;
-    QMetaObject::Connection statsTimer_;
 };
 
 } // namespace halvora

@@ -1,5 +1,5 @@
 // The input layer in the real game window and loop: keys and the loop's passes, the chat line,
-// clicks at every scale, pasting and copying, and the statistics timer.
+// clicks at every scale, pasting and copying.
 #include "game/game_loop.h"
 #include "game/game_window.h"
 #include "game/play_input.h"
@@ -31,13 +31,7 @@ struct Game {
     GameWindow window;
     GameLoop loop{state, clock, host};
     Sent sent;
-    bool keepStats = false; // the statistics timer runs in real time; most tests skip it
-    PlayInput input{state, clock,
-                    [this](const QByteArray& m) {
-                        const std::string s = WireText(m);
-                        if (keepStats || s != "getstats")
-                            sent.push_back(s);
-                    },
+    PlayInput input{state, clock, [this](const QByteArray& m) { sent.push_back(WireText(m)); },
                     window, loop};
 
     explicit Game(GameWindowOptions o = {}) : window(std::move(o)) {
@@ -233,15 +227,6 @@ TEST(PlayInput, FunctionKeysOnRelease) {
     EXPECT_EQ(admin, 1);
     EXPECT_EQ(use, 1);
     EXPECT_EQ(drop, 1);
-}
-
-TEST(PlayInput, StatisticsTimerAsksEveryTick) {
-    Game g;
-    g.keepStats = true;
-    QTest::qWait(170);
-    EXPECT_GE(g.sent.size(), 2u);
-    for (const auto& s : g.sent)
-        EXPECT_EQ(s, "getstats");
 }
 
 } // namespace
