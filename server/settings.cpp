@@ -60,6 +60,12 @@ ServerSettings LoadServerSettings(const QString& path, QString* error) {
             set(s.nightMinutes, 1, 24 * 60);
         else if (key == QLatin1String("save_seconds"))
             set(s.saveSeconds, 1, 30);
+        else if (key == QLatin1String("spawn_npcs")) {
+            int on = 1;
+            set(on, 0, 1);
+            s.spawnNpcs = on == 1;
+        } else if (key == QLatin1String("run_stamina_cost"))
+            set(s.runStaminaCost, 0, 100);
         else if (key == QLatin1String("max_connections"))
             set(s.maxConnections, 1, 1000);
         else

@@ -12,6 +12,8 @@ struct ServerSettings {
     int nightMinutes = 10;
     int saveSeconds = 20; // periodic save of everyone in the game
     int maxConnections = 128;
+    int runStaminaCost = 2; // stamina a running step costs
+    bool spawnNpcs = true;  // off for tests that need a quiet map
 };
 
 // Reads the file; a missing file gives the defaults. Bad lines are reported in `error`

@@ -1,1 +1,1 @@
-halvora_test_folder(server OFF halvora_server_core)
+halvora_test_folder(server OFF halvora_server_core Qt6::Network)

@@ -35,8 +35,7 @@ TEST(World, BuiltinWorldLoadsAndIsJoinedUp) {
     QTemporaryDir dir;
     QString error;
     ASSERT_TRUE(InstallBuiltinWorld(dir.path(), &error)) << error.toStdString();
-    if (BuiltinCatalogue().empty())
-        GTEST_SKIP() << "the art catalogue is not built in yet";
+    ASSERT_FALSE(BuiltinCatalogue().empty());
     World w;
     QStringList errors;
     ASSERT_TRUE(LoadWorld(dir.path(), BuiltinCatalogue(), w, errors))
@@ -128,8 +127,7 @@ TEST(World, MapMistakesAreReportedWithTheirLine) {
 }
 
 TEST(World, BrokenLinksAreRefused) {
-    if (BuiltinCatalogue().empty())
-        GTEST_SKIP() << "the art catalogue is not built in yet";
+    ASSERT_FALSE(BuiltinCatalogue().empty());
     QTemporaryDir dir;
     ASSERT_TRUE(InstallBuiltinWorld(dir.path(), nullptr));
     // Point the town's south edge at a map that does not exist.

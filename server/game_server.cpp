@@ -1,0 +1,290 @@
+#include "game_server.h"
+#include "net/message_builder.h"
+#include "password.h"
+#include "protocol.h"
+#include "session.h"
+#include <QDir>
+#include <QFile>
+#include <unordered_map>
+
+namespace halvora::server {
+
+namespace {
+
+// Where a request may come from: any connection, a logged-in account in the menus, or a
+// player in the game.
+enum class Phase { Any, Account, Game };
+
+struct Route {
+    void (GameServer::*fn)(Session&, const Request&);
+    Phase phase;
+};
+
+} // namespace
+
+// The request table: lower-case wire name, handler, and the phase it belongs to.
+struct Handlers {
+    static const std::unordered_map<std::string_view, Route>& table() {
+        using G = GameServer;
+        static const std::unordered_map<std::string_view, Route> t = {
+            {"newaccount", {&G::onNewAccount, Phase::Any}},
+            {"delaccount", {&G::onDelAccount, Phase::Any}},
+            {"login", {&G::onLogin, Phase::Any}},
+            {"getclasses", {&G::onGetClasses, Phase::Account}},
+            {"addchar", {&G::onAddChar, Phase::Account}},
+            {"delchar", {&G::onDelChar, Phase::Account}},
+            {"usechar", {&G::onUseChar, Phase::Account}},
+            {"needmap", {&G::onNeedMap, Phase::Game}},
+            {"playermove", {&G::onPlayerMove, Phase::Game}},
+            {"playerdir", {&G::onPlayerDir, Phase::Game}},
+            {"requestnewmap", {&G::onRequestNewMap, Phase::Game}},
+            {"saymsg", {&G::onSay, Phase::Game}},
+            {"emotemsg", {&G::onEmote, Phase::Game}},
+            {"broadcastmsg", {&G::onBroadcast, Phase::Game}},
+            {"globalmsg", {&G::onGlobal, Phase::Game}},
+            {"adminmsg", {&G::onAdminMsg, Phase::Game}},
+            {"playermsg", {&G::onPlayerMsg, Phase::Game}},
+            {"whosonline", {&G::onWhosOnline, Phase::Game}},
+            {"playerinforequest", {&G::onPlayerInfo, Phase::Game}},
+            {"party", {&G::onParty, Phase::Game}},
+            {"joinparty", {&G::onJoinParty, Phase::Game}},
+            {"leaveparty", {&G::onLeaveParty, Phase::Game}},
+            {"gmtime", {&G::onGmTime, Phase::Game}},
+            {"mapgetitem", {&G::onMapGetItem, Phase::Game}},
+            {"search", {&G::onSearch, Phase::Game}},
+            {"playershpmp", {&G::onPlayersHpMp, Phase::Game}},
+            {"getstats", {&G::onGetStats, Phase::Game}},
+            {"useitem", {&G::onUseItem, Phase::Game}},
+        };
+        return t;
+    }
+};
+
+GameServer::GameServer(ServerOptions options, QObject* parent)
+    : QObject(parent), options_(std::move(options)) {
+    clock_.start();
+    connect(&listener_, &QTcpServer::newConnection, this, &GameServer::onNewConnection);
+    connect(&saveTimer_, &QTimer::timeout, this, &GameServer::saveAll);
+    connect(&worldTimer_, &QTimer::timeout, this, &GameServer::worldTick);
+    connect(&dayTimer_, &QTimer::timeout, this, &GameServer::dayNightTick);
+    fields_.reserve(64);
+}
+
+GameServer::~GameServer() {
+    shutDown();
+}
+
+bool GameServer::start(QString* error) {
+    auto fail = [&](const QString& why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    if (!InitPasswordHashing())
+        return fail(QStringLiteral("libsodium cannot be initialised"));
+    const QDir data(options_.dataDir);
+    const QString worldDir = data.filePath(QStringLiteral("world"));
+    if (!QDir().mkpath(worldDir))
+        return fail(QStringLiteral("cannot create %1").arg(worldDir));
+    QString why;
+    if (!QFile::exists(QDir(worldDir).filePath(QStringLiteral("world.txt"))) &&
+        !InstallBuiltinWorld(worldDir, &why))
+        return fail(why);
+    QString settingsError;
+    settings_ = LoadServerSettings(data.filePath(QLatin1String(SettingsFileName)), &settingsError);
+    if (!settingsError.isEmpty())
+        return fail(settingsError);
+    QStringList problems;
+    if (!LoadWorld(worldDir, BuiltinCatalogue(), world_, problems))
+        return fail(QStringLiteral("the world has mistakes:\n") + problems.join(QLatin1Char('\n')));
+    if (!db_.open(data.filePath(QStringLiteral("halvora.db")), &why))
+        return fail(why);
+    for (const auto& [number, map] : world_.maps)
+        spawnMapContents(number);
+    if (!options_.latencyReport.isEmpty())
+        latency_.enable(options_.latencyReport);
+    if (!listener_.listen(options_.listen, options_.port))
+        return fail(QStringLiteral("cannot listen on %1:%2: %3")
+                        .arg(options_.listen.toString())
+                        .arg(options_.port)
+                        .arg(listener_.errorString()));
+    saveTimer_.start(settings_.saveSeconds * 1000);
+    worldTimer_.start(500);
+    dayTimer_.start(settings_.dayMinutes * 60 * 1000);
+    return true;
+}
+
+quint16 GameServer::port() const {
+    return listener_.serverPort();
+}
+QHostAddress GameServer::address() const {
+    return listener_.serverAddress();
+}
+
+int GameServer::onlineCount() const {
+    int n = 0;
+    for (int s = 1; s <= PlayerCapacity; ++s)
+        n += players_[static_cast<std::size_t>(s)] ? 1 : 0;
+    return n;
+}
+
+OnlinePlayer* GameServer::player(int slot) {
+    return slot >= 1 && slot <= PlayerCapacity ? players_[static_cast<std::size_t>(slot)].get()
+                                               : nullptr;
+}
+const OnlinePlayer* GameServer::player(int slot) const {
+    return slot >= 1 && slot <= PlayerCapacity ? players_[static_cast<std::size_t>(slot)].get()
+                                               : nullptr;
+}
+
+void GameServer::shutDown() {
+    listener_.close();
+    saveTimer_.stop();
+    worldTimer_.stop();
+    dayTimer_.stop();
+    for (int s = 1; s <= PlayerCapacity; ++s)
+        if (player(s))
+            leaveGame(s);
+    for (Session* s : sessions_) {
+        s->flush();
+        s->disconnect(this);
+        delete s;
+    }
+    sessions_.clear();
+    latency_.write();
+    db_.close();
+}
+
+void GameServer::saveAll() {
+    std::vector<const Character*> dirty;
+    for (int s = 1; s <= PlayerCapacity; ++s)
+        if (OnlinePlayer* p = player(s); p && p->dirty)
+            dirty.push_back(&p->ch);
+    if (dirty.empty())
+        return;
+    if (db_.saveCharacters(dirty)) {
+        for (int s = 1; s <= PlayerCapacity; ++s)
+            if (OnlinePlayer* p = player(s))
+                p->dirty = false;
+    } else {
+        qWarning("saving players failed: %s", qPrintable(db_.lastError()));
+    }
+}
+
+void GameServer::savePlayer(int slot) {
+    OnlinePlayer* p = player(slot);
+    if (!p)
+        return;
+    if (db_.saveCharacters({&p->ch}))
+        p->dirty = false;
+    else
+        qWarning("saving %s failed: %s", qPrintable(p->ch.name), qPrintable(db_.lastError()));
+}
+
+void GameServer::onNewConnection() {
+    while (QTcpSocket* socket = listener_.nextPendingConnection()) {
+        if (static_cast<int>(sessions_.size()) >= settings_.maxConnections) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        auto* s = new Session(
+            socket, [this](Session& ses, QByteArrayView m) { onMessage(ses, m); }, this);
+        connect(s, &Session::closed, this, &GameServer::onSessionClosed);
+        sessions_.insert(s);
+    }
+}
+
+void GameServer::onSessionClosed(Session* s) {
+    if (!sessions_.erase(s))
+        return;
+    if (s->slot)
+        leaveGame(s->slot);
+    std::erase(touched_, s);
+    s->deleteLater();
+    flushTouched();
+}
+
+void GameServer::onMessage(Session& s, QByteArrayView message) {
+    const qint64 arrived = latency_.enabled() ? clock_.nsecsElapsed() : 0;
+    if (!s.requests.take(nowMs())) {
+        // A flood: drop requests; a client that keeps flooding is let go.
+        if (++s.dropped == 1 && s.slot)
+            notice(s.slot, QString::fromLatin1(text::TooFast), colour::Refusal);
+        if (s.dropped > 500)
+            s.closeSoon();
+        flushTouched();
+        return;
+    }
+    s.dropped = 0;
+    SplitFields(message, fields_);
+    if (fields_.empty() || fields_[0].size() > 32)
+        return;
+    char lower[33];
+    for (qsizetype i = 0; i < fields_[0].size(); ++i) {
+        const char c = fields_[0][i];
+        lower[i] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    const auto& table = Handlers::table();
+    const auto it =
+        table.find(std::string_view(lower, static_cast<std::size_t>(fields_[0].size())));
+    if (it == table.end())
+        return;
+    const Phase phase = it->second.phase;
+    if ((phase == Phase::Account && (s.accountId == 0 || s.slot != 0)) ||
+        (phase == Phase::Game && s.slot == 0))
+        return;
+    try {
+        const MessageReader reader(fields_);
+        (this->*(it->second.fn))(s, Request(reader));
+    } catch (const BadMessage&) {
+        // Malformed: dropped whole; nothing was changed before the fields were read.
+    }
+    const bool broadcast = !touched_.empty();
+    flushTouched();
+    if (latency_.enabled() && broadcast && (it->first == "playermove" || it->first == "saymsg"))
+        latency_.add((clock_.nsecsElapsed() - arrived) / 1000);
+}
+
+void GameServer::send(Session& s, const QByteArray& framed) {
+    if (s.closing())
+        return;
+    s.send(framed);
+    if (std::find(touched_.begin(), touched_.end(), &s) == touched_.end())
+        touched_.push_back(&s);
+}
+
+void GameServer::flushTouched() {
+    for (Session* s : touched_)
+        s->flush();
+    touched_.clear();
+}
+
+void GameServer::sendToMap(int map, const QByteArray& framed, int exceptSlot) {
+    const auto it = liveMaps_.find(map);
+    if (it == liveMaps_.end())
+        return;
+    for (int slot : it->second.players)
+        if (slot != exceptSlot)
+            if (OnlinePlayer* p = player(slot))
+                send(*p->session, framed);
+}
+
+void GameServer::sendToAll(const QByteArray& framed, int exceptSlot) {
+    for (int s = 1; s <= PlayerCapacity; ++s)
+        if (OnlinePlayer* p = player(s); p && s != exceptSlot)
+            send(*p->session, framed);
+}
+
+void GameServer::alert(Session& s, std::string_view text) {
+    send(s, MessageBuilder(out::AlertMsg)
+                .text(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())))
+                .take());
+}
+
+void GameServer::notice(int slot, const QString& text, int colour) {
+    if (OnlinePlayer* p = player(slot))
+        send(*p->session, MessageBuilder(out::PlayerMsg).text(text).num(colour).take());
+}
+
+} // namespace halvora::server

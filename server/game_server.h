@@ -1,0 +1,169 @@
+#pragma once
+// The game server: accepts connections, keeps who is online and where, and answers every
+// request. One thread; every request is handled to completion before the next.
+#include "character.h"
+#include "database.h"
+#include "latency.h"
+#include "options.h"
+#include "request.h"
+#include "settings.h"
+#include "world.h"
+#include <QElapsedTimer>
+#include <QObject>
+#include <QRandomGenerator>
+#include <QTcpServer>
+#include <QTimer>
+#include <array>
+#include <memory>
+#include <set>
+#include <vector>
+
+namespace halvora::server {
+
+class Session;
+
+struct OnlinePlayer {
+    Session* session = nullptr;
+    Character ch;
+    int access = 0;
+    int maxHp = 0, maxMp = 0, maxSp = 0;
+    bool awaitingMap = false;  // "checkformap" sent, "needmap" not yet answered
+    bool enteredWorld = false; // "ingame" sent
+    bool echoTime = false;     // the next "GmTime" is the client's echo after a map
+    qint64 moveCredit = 0;     // milliseconds of movement the player may still spend
+    qint64 lastMoveMs = 0;
+    int partner = 0;   // slot of the party partner
+    int invitedBy = 0; // slot that invited this player to a party
+    bool dirty = false;
+};
+
+struct LiveNpc {
+    int num = 0; // 0: slot empty
+    int x = 0, y = 0, dir = DirDown;
+};
+
+// What changes on a map while the server runs.
+struct LiveMap {
+    std::array<MapItemSlot, MapItemCapacity + 1> items{};
+    std::array<LiveNpc, MapNpcCapacity + 1> npcs{};
+    std::array<qint64, MapTileCount> itemRespawnAt{}; // for item tiles
+    std::array<qint64, MapTileCount> doorOpenUntil{}; // for key tiles; 0 closed
+    std::vector<int> players;                         // slots on the map
+};
+
+class GameServer : public QObject {
+    Q_OBJECT
+public:
+    GameServer(ServerOptions options, QObject* parent = nullptr);
+    ~GameServer() override;
+
+    // Prepares the data folder, database and world, then listens. False with a reason.
+    bool start(QString* error);
+    quint16 port() const;
+    QHostAddress address() const;
+    // Saves everyone in the game and closes every connection.
+    void shutDown();
+    void saveAll();
+
+    const World& world() const { return world_; }
+    int onlineCount() const;
+
+private:
+    friend struct Handlers;
+    using Fn = void (GameServer::*)(Session&, const Request&);
+
+    void onNewConnection();
+    void onMessage(Session& s, QByteArrayView message);
+    void onSessionClosed(Session* s);
+    qint64 nowMs() const { return clock_.elapsed(); }
+
+    // Sending.
+    void send(Session& s, const QByteArray& framed);
+    void sendToMap(int map, const QByteArray& framed, int exceptSlot = 0);
+    void sendToAll(const QByteArray& framed, int exceptSlot = 0);
+    void alert(Session& s, std::string_view text);
+    void notice(int slot, const QString& text, int colour);
+    void flushTouched();
+
+    // Accounts and characters (handlers_account.cpp).
+    void onNewAccount(Session& s, const Request& r);
+    void onDelAccount(Session& s, const Request& r);
+    void onLogin(Session& s, const Request& r);
+    void onGetClasses(Session& s, const Request& r);
+    void onAddChar(Session& s, const Request& r);
+    void onDelChar(Session& s, const Request& r);
+    void onUseChar(Session& s, const Request& r);
+    void sendCharacterList(Session& s);
+    int accessFor(const QString& accountName, int stored) const;
+    bool accountOnline(qint64 accountId) const;
+
+    // Entering, leaving and moving between maps (handlers_map.cpp).
+    void enterGame(Session& s, Character ch);
+    void leaveGame(int slot);
+    void beginMapTransfer(int slot, int map, int x, int y);
+    void onNeedMap(Session& s, const Request& r);
+    void onPlayerMove(Session& s, const Request& r);
+    void onPlayerDir(Session& s, const Request& r);
+    void onRequestNewMap(Session& s, const Request& r);
+    void afterStep(int slot);
+    bool tileFreeForPlayer(int map, int x, int y, int exceptSlot) const;
+    QByteArray playerData(int slot) const;
+    void sendVitals(int slot);
+    void savePlayer(int slot);
+
+    // Chat and social (handlers_chat.cpp).
+    void onSay(Session& s, const Request& r);
+    void onEmote(Session& s, const Request& r);
+    void onBroadcast(Session& s, const Request& r);
+    void onGlobal(Session& s, const Request& r);
+    void onAdminMsg(Session& s, const Request& r);
+    void onPlayerMsg(Session& s, const Request& r);
+    void onWhosOnline(Session& s, const Request& r);
+    void onPlayerInfo(Session& s, const Request& r);
+    void onParty(Session& s, const Request& r);
+    void onJoinParty(Session& s, const Request& r);
+    void onLeaveParty(Session& s, const Request& r);
+    void onGmTime(Session& s, const Request& r);
+    bool chatAllowed(int slot);
+    int findOnline(const QString& name) const;
+    void endParty(int slot);
+
+    // The world (handlers_world.cpp).
+    void onMapGetItem(Session& s, const Request& r);
+    void onSearch(Session& s, const Request& r);
+    void onPlayersHpMp(Session& s, const Request& r);
+    void onGetStats(Session& s, const Request& r);
+    void onUseItem(Session& s, const Request& r);
+    void worldTick();
+    void dayNightTick();
+    void spawnMapContents(int map);
+    void spawnNpc(int map, int npcSlot);
+    bool tileFreeForNpc(int map, int x, int y) const;
+    bool doorOpen(int map, int x, int y) const;
+    void openDoor(int map, int x, int y);
+    int giveItem(OnlinePlayer& p, int item, int value, int durability);
+    QByteArray mapItemMessage(int map) const;
+    QByteArray mapNpcMessage(int map) const;
+
+    OnlinePlayer* player(int slot);
+    const OnlinePlayer* player(int slot) const;
+    LiveMap& live(int map) { return liveMaps_[map]; }
+
+    ServerOptions options_;
+    ServerSettings settings_;
+    Database db_;
+    World world_;
+    QTcpServer listener_;
+    std::set<Session*> sessions_;
+    std::array<std::unique_ptr<OnlinePlayer>, PlayerCapacity + 1> players_;
+    std::map<int, LiveMap> liveMaps_;
+    std::vector<Session*> touched_;
+    QElapsedTimer clock_;
+    QTimer saveTimer_, worldTimer_, dayTimer_;
+    int timeOfDay_ = 0; // 0 day, 1 night
+    QRandomGenerator rng_{QRandomGenerator::securelySeeded()};
+    LatencyLog latency_;
+    std::vector<QByteArrayView> fields_; // reused for every request
+};
+
+} // namespace halvora::server

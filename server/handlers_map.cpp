@@ -1,0 +1,358 @@
+// Entering and leaving the game, the map transfer, and movement.
+#include "game_server.h"
+#include "net/map_wire.h"
+#include "net/message_builder.h"
+#include "protocol.h"
+#include "session.h"
+
+namespace halvora::server {
+
+namespace {
+
+// The movement speed factor of worn items, as the client computes it: 1, 2 or 4.
+int MoveFactor(const Character& c, const World& w) {
+    int count = 0;
+    for (int inv : c.worn) {
+        if (inv < 1 || inv > InventorySize)
+            continue;
+        const ItemRecord* it = w.item(c.inventory[static_cast<std::size_t>(inv)].ItemNum);
+        if (it && it->BonusStat >= BonusMovingSpeed)
+            count += 2;
+    }
+    return std::clamp(count, 1, 4);
+}
+
+bool Standable(const MapRecord& m, int x, int y) {
+    if (!MapRecord::InBounds(x, y))
+        return false;
+    const int a = m.tile(x, y).Attribute;
+    return a != TileBlocked && a != TileKey && a != TileKill;
+}
+
+} // namespace
+
+QByteArray GameServer::playerData(int slot) const {
+    const OnlinePlayer* p = player(slot);
+    MessageBuilder b(out::PlayerData);
+    b.num(slot);
+    if (!p)
+        return b.text(QByteArrayView()).num(0).num(0).num(0).num(0).num(0).num(0).num(0).take();
+    return b.text(p->ch.name)
+        .num(p->ch.sprite)
+        .num(p->ch.map)
+        .num(p->ch.x)
+        .num(p->ch.y)
+        .num(p->ch.dir)
+        .num(p->access)
+        .num(0)
+        .take();
+}
+
+void GameServer::sendVitals(int slot) {
+    OnlinePlayer* p = player(slot);
+    if (!p)
+        return;
+    send(*p->session, MessageBuilder(out::PlayerHp).num(p->maxHp).num(p->ch.hp).take());
+    send(*p->session, MessageBuilder(out::PlayerMp).num(p->maxMp).num(p->ch.mp).take());
+    send(*p->session, MessageBuilder(out::PlayerSp).num(p->maxSp).num(p->ch.sp).take());
+}
+
+bool GameServer::tileFreeForPlayer(int map, int x, int y, int exceptSlot) const {
+    const MapRecord* m = world_.map(map);
+    if (!m || !MapRecord::InBounds(x, y))
+        return false;
+    const int a = m->tile(x, y).Attribute;
+    if (a == TileBlocked || (a == TileKey && !doorOpen(map, x, y)))
+        return false;
+    const auto it = liveMaps_.find(map);
+    if (it == liveMaps_.end())
+        return true;
+    for (int s : it->second.players)
+        if (const OnlinePlayer* o = player(s); o && s != exceptSlot && o->ch.x == x && o->ch.y == y)
+            return false;
+    for (const LiveNpc& n : it->second.npcs)
+        if (n.num && n.x == x && n.y == y)
+            return false;
+    return true;
+}
+
+void GameServer::enterGame(Session& s, Character ch) {
+    int slot = 0;
+    for (int i = 1; i <= PlayerCapacity && !slot; ++i)
+        if (!players_[static_cast<std::size_t>(i)])
+            slot = i;
+    if (!slot)
+        return alert(s, text::ServerFull);
+    auto p = std::make_unique<OnlinePlayer>();
+    p->session = &s;
+    p->access = s.accountAccess;
+    const std::size_t ci =
+        static_cast<std::size_t>(std::clamp(ch.classIndex, 0, int(world_.classes.size()) - 1));
+    const ClassRecord& cls = world_.classes[ci];
+    p->maxHp = cls.HP + (ch.level - 1) * 10;
+    p->maxMp = cls.MP + (ch.level - 1) * 5;
+    p->maxSp = cls.SP + (ch.level - 1) * 5;
+    ch.hp = ch.hp <= 0 ? p->maxHp : std::min(ch.hp, p->maxHp);
+    ch.mp = std::clamp(ch.mp, 0, p->maxMp);
+    ch.sp = std::clamp(ch.sp, 0, p->maxSp);
+    // A position that no longer fits the world puts the character back at the start.
+    const MapRecord* m = world_.map(ch.map);
+    if (!m || !Standable(*m, ch.x, ch.y)) {
+        ch.map = world_.startMap;
+        ch.x = world_.startX;
+        ch.y = world_.startY;
+    }
+    // Someone else may stand there: take the nearest free tile.
+    auto freeNear = [&](int& x, int& y) {
+        for (int r = 0; r < MapColumns; ++r)
+            for (int dy = -r; dy <= r; ++dy)
+                for (int dx = -r; dx <= r; ++dx)
+                    if (tileFreeForPlayer(ch.map, x + dx, y + dy, 0) &&
+                        world_.map(ch.map)->tile(x + dx, y + dy).Attribute != TileWarp) {
+                        x += dx;
+                        y += dy;
+                        return;
+                    }
+    };
+    freeNear(ch.x, ch.y);
+    ch.dir = std::clamp(ch.dir, 0, 3);
+    p->ch = std::move(ch);
+    p->moveCredit = 800;
+    p->lastMoveMs = nowMs();
+    players_[static_cast<std::size_t>(slot)] = std::move(p);
+    s.slot = slot;
+    OnlinePlayer& me = *player(slot);
+
+    send(s, MessageBuilder(out::LoginOk).num(slot).take());
+    MessageBuilder classes(out::ClassesData);
+    classes.num(static_cast<long long>(world_.classes.size()) - 1);
+    for (const ClassRecord& c : world_.classes)
+        classes.trimmed(c.Name.trimmed())
+            .num(c.HP)
+            .num(c.MP)
+            .num(c.SP)
+            .num(c.Str)
+            .num(c.Def)
+            .num(c.Speed)
+            .num(c.Magi);
+    send(s, classes.take());
+    for (int i = 1; i <= ItemCapacity; ++i)
+        if (const ItemRecord& it = world_.items[static_cast<std::size_t>(i)]; !it.Name.isBlank())
+            send(s, MessageBuilder(out::UpdateItem)
+                        .num(i)
+                        .trimmed(it.Name.trimmed())
+                        .num(it.Pic)
+                        .num(it.Kind)
+                        .num(it.BonusStat)
+                        .num(it.BonusAmount)
+                        .take());
+    for (int i = 1; i <= NpcCapacity; ++i)
+        if (const NpcRecord& n = world_.npcs[static_cast<std::size_t>(i)]; !n.Name.isBlank())
+            send(s, MessageBuilder(out::UpdateNpc)
+                        .num(i)
+                        .trimmed(n.Name.trimmed())
+                        .num(n.Sprite)
+                        .take());
+    for (int i = 1; i <= ShopCapacity; ++i)
+        if (const ShopRecord& sh = world_.shops[static_cast<std::size_t>(i)]; !sh.Name.isBlank())
+            send(s, MessageBuilder(out::UpdateShop).num(i).trimmed(sh.Name.trimmed()).take());
+    for (int i = 1; i <= SpellCapacity; ++i)
+        if (const SpellRecord& sp = world_.spells[static_cast<std::size_t>(i)]; !sp.Name.isBlank())
+            send(s, MessageBuilder(out::UpdateSpell).num(i).trimmed(sp.Name.trimmed()).take());
+    MessageBuilder inv(out::PlayerInv);
+    for (int i = 1; i <= InventorySize; ++i) {
+        const InventorySlot& it = me.ch.inventory[static_cast<std::size_t>(i)];
+        inv.num(it.ItemNum).num(it.Value).num(it.Durability);
+    }
+    send(s, inv.take());
+    MessageBuilder worn(out::PlayerWornEq);
+    for (int w : me.ch.worn)
+        worn.num(w);
+    send(s, worn.take());
+    sendVitals(slot);
+    send(s, MessageBuilder(out::PlayerStats)
+                .num(me.ch.str)
+                .num(me.ch.def)
+                .num(me.ch.speed)
+                .num(me.ch.magi)
+                .take());
+    beginMapTransfer(slot, me.ch.map, me.ch.x, me.ch.y);
+    const QString joined = QStringLiteral("%1 has entered Halvora.").arg(me.ch.name);
+    sendToAll(MessageBuilder(out::PlayerMsg).text(joined).num(colour::Arrival).take(), slot);
+}
+
+void GameServer::leaveGame(int slot) {
+    OnlinePlayer* p = player(slot);
+    if (!p)
+        return;
+    endParty(slot);
+    for (int s = 1; s <= PlayerCapacity; ++s)
+        if (OnlinePlayer* o = player(s); o && o->invitedBy == slot)
+            o->invitedBy = 0;
+    std::erase(live(p->ch.map).players, slot);
+    savePlayer(slot);
+    const QString name = p->ch.name;
+    p->session->slot = 0;
+    players_[static_cast<std::size_t>(slot)].reset();
+    // An empty name and map 0 hide the slot on every client.
+    sendToAll(playerData(slot));
+    sendToAll(MessageBuilder(out::PlayerMsg)
+                  .text(QStringLiteral("%1 has left Halvora.").arg(name))
+                  .num(colour::Arrival)
+                  .take());
+}
+
+void GameServer::beginMapTransfer(int slot, int map, int x, int y) {
+    OnlinePlayer* p = player(slot);
+    const MapRecord* m = world_.map(map);
+    if (!p || !m)
+        return;
+    const bool changed = p->ch.map != map || !p->enteredWorld;
+    std::erase(live(p->ch.map).players, slot);
+    p->ch.map = map;
+    p->ch.x = x;
+    p->ch.y = y;
+    live(map).players.push_back(slot);
+    p->awaitingMap = true;
+    p->dirty = true;
+    if (changed && p->enteredWorld)
+        savePlayer(slot); // every map change is on disk
+    send(*p->session, MessageBuilder(out::CheckForMap).num(map).num(m->Revision).take());
+    sendToAll(playerData(slot), slot);
+}
+
+void GameServer::onNeedMap(Session& s, const Request& r) {
+    const QString answer = r.text(1, 8).toLower();
+    OnlinePlayer* p = player(s.slot);
+    if (!p->awaitingMap || (answer != QLatin1String("yes") && answer != QLatin1String("no")))
+        return;
+    const int map = p->ch.map;
+    if (answer == QLatin1String("yes")) {
+        MessageBuilder b(out::MapData);
+        b.num(map);
+        EncodeMapFields(b, *world_.map(map));
+        send(s, b.take());
+    }
+    send(s, mapItemMessage(map));
+    send(s, mapNpcMessage(map));
+    send(s, MessageBuilder(out::MapDone).take());
+    p->awaitingMap = false;
+    p->echoTime = true;
+    for (int other : live(map).players)
+        send(s, playerData(other));
+    for (int i = 0; i < MapTileCount; ++i)
+        if (doorOpen(map, i % MapColumns, i / MapColumns))
+            send(s,
+                 MessageBuilder(out::MapKey).num(i % MapColumns).num(i / MapColumns).num(1).take());
+    if (!p->enteredWorld) {
+        p->enteredWorld = true;
+        send(s, MessageBuilder(out::InGame).take());
+    }
+}
+
+void GameServer::onPlayerMove(Session& s, const Request& r) {
+    const int dir = r.number(1, 0, 3);
+    const int mode = r.number(2, 1, 2);
+    OnlinePlayer& p = *player(s.slot);
+    if (p.awaitingMap)
+        return;
+    const auto step = StepOf(dir);
+    const int tx = p.ch.x + step.dx, ty = p.ch.y + step.dy;
+    // Movement time: steps may come no faster than the client's own animation allows.
+    const int factor = MoveFactor(p.ch, world_);
+    const bool running = mode == MoveRunning && p.maxSp >= 15 && p.ch.sp >= 5;
+    const qint64 duration = (running ? 200 : 400) / factor;
+    const qint64 now = nowMs();
+    p.moveCredit = std::min<qint64>(p.moveCredit + (now - p.lastMoveMs), 2 * 400 / factor);
+    p.lastMoveMs = now;
+    const qint64 cost = duration * 4 / 5; // timer jitter on the client's side
+    const bool inTime = p.moveCredit >= cost;
+    const bool free = tileFreeForPlayer(p.ch.map, tx, ty, s.slot);
+    if (!inTime || !free) {
+        p.ch.dir = dir;
+        const MapRecord* m = world_.map(p.ch.map);
+        if (free && m->tile(tx, ty).Attribute == TileWarp)
+            // The client waits for a map after stepping on a warp: give it back the current one.
+            return beginMapTransfer(s.slot, p.ch.map, p.ch.x, p.ch.y);
+        send(s, MessageBuilder(out::PlayerXY).num(p.ch.x).num(p.ch.y).take());
+        return;
+    }
+    p.moveCredit -= cost;
+    p.ch.x = tx;
+    p.ch.y = ty;
+    p.ch.dir = dir;
+    p.dirty = true;
+    if (running)
+        p.ch.sp = std::max(0, p.ch.sp - settings_.runStaminaCost);
+    sendToMap(p.ch.map,
+              MessageBuilder(out::PlayerMove)
+                  .num(s.slot)
+                  .num(tx)
+                  .num(ty)
+                  .num(dir)
+                  .num(mode)
+                  .num(0)
+                  .take(),
+              s.slot);
+    afterStep(s.slot);
+}
+
+void GameServer::afterStep(int slot) {
+    OnlinePlayer& p = *player(slot);
+    const TileRecord& t = world_.map(p.ch.map)->tile(p.ch.x, p.ch.y);
+    switch (t.Attribute) {
+    case TileWarp:
+        beginMapTransfer(slot, t.Arg1, t.Arg2, t.Arg3);
+        break;
+    case TileKeyOpen:
+        openDoor(p.ch.map, t.Arg1, t.Arg2);
+        break;
+    case TileHeal:
+        p.ch.hp = p.maxHp;
+        p.ch.mp = p.maxMp;
+        p.ch.sp = p.maxSp;
+        sendVitals(slot);
+        break;
+    default:
+        break;
+    }
+}
+
+void GameServer::onPlayerDir(Session& s, const Request& r) {
+    const int dir = r.number(1, 0, 3);
+    OnlinePlayer& p = *player(s.slot);
+    if (p.awaitingMap)
+        return;
+    p.ch.dir = dir;
+    sendToMap(p.ch.map, MessageBuilder(out::PlayerDir).num(s.slot).num(dir).take(), s.slot);
+}
+
+void GameServer::onRequestNewMap(Session& s, const Request& r) {
+    const int dir = r.number(1, 0, 3);
+    OnlinePlayer& p = *player(s.slot);
+    if (p.awaitingMap)
+        return;
+    const MapRecord& m = *world_.map(p.ch.map);
+    int to = 0, x = p.ch.x, y = p.ch.y;
+    switch (dir) {
+    case DirUp:
+        to = p.ch.y == 0 ? m.Up : 0, y = MapRows - 1;
+        break;
+    case DirDown:
+        to = p.ch.y == MapRows - 1 ? m.Down : 0, y = 0;
+        break;
+    case DirLeft:
+        to = p.ch.x == 0 ? m.Left : 0, x = MapColumns - 1;
+        break;
+    default:
+        to = p.ch.x == MapColumns - 1 ? m.Right : 0, x = 0;
+        break;
+    }
+    p.ch.dir = dir;
+    if (to && world_.map(to) && tileFreeForPlayer(to, x, y, s.slot))
+        return beginMapTransfer(s.slot, to, x, y);
+    // The client waits for a map whatever happens: refused, it gets the current one back.
+    beginMapTransfer(s.slot, p.ch.map, p.ch.x, p.ch.y);
+}
+
+} // namespace halvora::server

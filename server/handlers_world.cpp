@@ -1,0 +1,319 @@
+// What lies and walks on the maps, vitals and statistics, and the world's clock.
+#include "game_server.h"
+#include "net/message_builder.h"
+#include "protocol.h"
+#include "session.h"
+
+namespace halvora::server {
+
+namespace {
+
+constexpr qint64 ItemRespawnMs = 60'000;
+constexpr qint64 DoorOpenMs = 30'000;
+
+int ExpToNextLevel(const Character& c) {
+    return static_cast<int>(std::max<qint64>(0, 25LL * c.level * c.level - c.exp));
+}
+
+} // namespace
+
+bool GameServer::doorOpen(int map, int x, int y) const {
+    const auto it = liveMaps_.find(map);
+    return it != liveMaps_.end() && MapRecord::InBounds(x, y) &&
+           it->second.doorOpenUntil[static_cast<std::size_t>(y * MapColumns + x)] > 0;
+}
+
+void GameServer::openDoor(int map, int x, int y) {
+    const MapRecord* m = world_.map(map);
+    if (!m || !MapRecord::InBounds(x, y) || m->tile(x, y).Attribute != TileKey)
+        return;
+    auto& until = live(map).doorOpenUntil[static_cast<std::size_t>(y * MapColumns + x)];
+    const bool wasOpen = until > 0;
+    until = nowMs() + DoorOpenMs;
+    if (!wasOpen)
+        sendToMap(map, MessageBuilder(out::MapKey).num(x).num(y).num(1).take());
+}
+
+bool GameServer::tileFreeForNpc(int map, int x, int y) const {
+    const MapRecord* m = world_.map(map);
+    if (!m || !MapRecord::InBounds(x, y))
+        return false;
+    const int a = m->tile(x, y).Attribute;
+    if (a != TileNone && a != TileItem)
+        return false; // NPCs keep off blocked, warp, key, avoid and other special tiles
+    return tileFreeForPlayer(map, x, y, 0);
+}
+
+void GameServer::spawnNpc(int map, int npcSlot) {
+    const MapRecord* m = world_.map(map);
+    const int num = m->Npcs[static_cast<std::size_t>(npcSlot)];
+    LiveNpc& n = live(map).npcs[static_cast<std::size_t>(npcSlot)];
+    n = {};
+    if (num <= 0 || !world_.npc(num) || !settings_.spawnNpcs)
+        return;
+    for (int tries = 0; tries < 100; ++tries) {
+        const int x = static_cast<int>(rng_.bounded(MapColumns));
+        const int y = static_cast<int>(rng_.bounded(MapRows));
+        if (tileFreeForNpc(map, x, y)) {
+            n = {num, x, y, DirDown};
+            sendToMap(map, MessageBuilder(out::SpawnNpc)
+                               .num(npcSlot)
+                               .num(num)
+                               .num(x)
+                               .num(y)
+                               .num(n.dir)
+                               .take());
+            return;
+        }
+    }
+}
+
+void GameServer::spawnMapContents(int map) {
+    LiveMap& lm = live(map);
+    lm.items = {};
+    for (int i = 1; i <= MapNpcCapacity; ++i)
+        spawnNpc(map, i);
+}
+
+QByteArray GameServer::mapItemMessage(int map) const {
+    MessageBuilder b(out::MapItemData);
+    const auto it = liveMaps_.find(map);
+    for (int i = 1; i <= MapItemCapacity; ++i) {
+        const MapItemSlot s =
+            it == liveMaps_.end() ? MapItemSlot{} : it->second.items[static_cast<std::size_t>(i)];
+        b.num(s.ItemNum).num(s.Value).num(s.Durability).num(s.X).num(s.Y);
+    }
+    return b.take();
+}
+
+QByteArray GameServer::mapNpcMessage(int map) const {
+    MessageBuilder b(out::MapNpcData);
+    const auto it = liveMaps_.find(map);
+    for (int i = 1; i <= MapNpcCapacity; ++i) {
+        const LiveNpc n =
+            it == liveMaps_.end() ? LiveNpc{} : it->second.npcs[static_cast<std::size_t>(i)];
+        b.num(n.num).num(n.x).num(n.y).num(n.dir);
+    }
+    return b.take();
+}
+
+void GameServer::worldTick() {
+    const qint64 now = nowMs();
+    static int tick = 0;
+    const bool regen = (++tick % 4) == 0; // every two seconds
+    for (auto& [number, lm] : liveMaps_) {
+        const MapRecord* m = world_.map(number);
+        if (!m)
+            continue;
+        // Items lying on item tiles come back a while after they were taken.
+        for (int i = 0; i < MapTileCount; ++i) {
+            const TileRecord& t = m->Tiles[static_cast<std::size_t>(i)];
+            const int x = i % MapColumns, y = i / MapColumns;
+            if (t.Attribute == TileItem && now >= lm.itemRespawnAt[static_cast<std::size_t>(i)]) {
+                bool lying = false;
+                int freeSlot = 0;
+                for (int s = MapItemCapacity; s >= 1; --s) {
+                    const MapItemSlot& it = lm.items[static_cast<std::size_t>(s)];
+                    lying = lying || (it.ItemNum && it.X == x && it.Y == y);
+                    if (!it.ItemNum)
+                        freeSlot = s;
+                }
+                if (!lying && freeSlot) {
+                    lm.items[static_cast<std::size_t>(freeSlot)] = {t.Arg1, t.Arg2, 0,
+                                                                    static_cast<std::uint8_t>(x),
+                                                                    static_cast<std::uint8_t>(y)};
+                    sendToMap(number, MessageBuilder(out::SpawnItem)
+                                          .num(freeSlot)
+                                          .num(t.Arg1)
+                                          .num(t.Arg2)
+                                          .num(0)
+                                          .num(x)
+                                          .num(y)
+                                          .take());
+                }
+            }
+            auto& door = lm.doorOpenUntil[static_cast<std::size_t>(i)];
+            if (door > 0 && now >= door) {
+                door = 0;
+                sendToMap(number, MessageBuilder(out::MapKey).num(x).num(y).num(0).take());
+            }
+        }
+        if (lm.players.empty())
+            continue; // nobody watches: NPCs rest
+        for (int s = 1; s <= MapNpcCapacity; ++s) {
+            LiveNpc& n = lm.npcs[static_cast<std::size_t>(s)];
+            if (!n.num || rng_.bounded(4) != 0)
+                continue;
+            const NpcRecord* def = world_.npc(n.num);
+            if (def->Behavior == NpcShopKeeper || def->Behavior == NpcGuard)
+                continue;
+            const int dir = static_cast<int>(rng_.bounded(4));
+            const auto step = StepOf(dir);
+            if (tileFreeForNpc(number, n.x + step.dx, n.y + step.dy)) {
+                n.x += step.dx;
+                n.y += step.dy;
+                n.dir = dir;
+                sendToMap(number, MessageBuilder(out::NpcMove)
+                                      .num(s)
+                                      .num(n.x)
+                                      .num(n.y)
+                                      .num(dir)
+                                      .num(MoveWalking)
+                                      .take());
+            } else if (dir != n.dir) {
+                n.dir = dir;
+                sendToMap(number, MessageBuilder(out::NpcDir).num(s).num(dir).take());
+            }
+        }
+    }
+    if (regen)
+        for (int s = 1; s <= PlayerCapacity; ++s)
+            if (OnlinePlayer* p = player(s)) {
+                const int hp = std::min(p->maxHp, p->ch.hp + std::max(1, p->maxHp / 20));
+                const int mp = std::min(p->maxMp, p->ch.mp + std::max(1, p->maxMp / 20));
+                const int sp = std::min(p->maxSp, p->ch.sp + std::max(1, p->maxSp / 10));
+                if (hp != p->ch.hp || mp != p->ch.mp || sp != p->ch.sp) {
+                    p->ch.hp = hp;
+                    p->ch.mp = mp;
+                    p->ch.sp = sp;
+                    p->dirty = true;
+                }
+            }
+    flushTouched();
+}
+
+int GameServer::giveItem(OnlinePlayer& p, int item, int value, int durability) {
+    const ItemRecord* def = world_.item(item);
+    if (def && def->Kind == ItemCurrency)
+        for (int s = 1; s <= InventorySize; ++s) {
+            InventorySlot& slot = p.ch.inventory[static_cast<std::size_t>(s)];
+            if (slot.ItemNum == item) {
+                slot.Value = static_cast<std::int32_t>(
+                    std::min<qint64>(qint64(slot.Value) + value, 2'000'000'000));
+                return s;
+            }
+        }
+    for (int s = 1; s <= InventorySize; ++s) {
+        InventorySlot& slot = p.ch.inventory[static_cast<std::size_t>(s)];
+        if (slot.ItemNum == 0) {
+            slot = {static_cast<std::int16_t>(item), value, static_cast<std::int16_t>(durability)};
+            return s;
+        }
+    }
+    return 0;
+}
+
+void GameServer::onMapGetItem(Session& s, const Request&) {
+    OnlinePlayer& p = *player(s.slot);
+    if (p.awaitingMap)
+        return;
+    LiveMap& lm = live(p.ch.map);
+    for (int i = 1; i <= MapItemCapacity; ++i) {
+        MapItemSlot& it = lm.items[static_cast<std::size_t>(i)];
+        if (!it.ItemNum || it.X != p.ch.x || it.Y != p.ch.y)
+            continue;
+        const int slot = giveItem(p, it.ItemNum, it.Value, it.Durability);
+        if (!slot)
+            return notice(s.slot, QString::fromLatin1(text::InventoryFull), colour::Refusal);
+        const InventorySlot& got = p.ch.inventory[static_cast<std::size_t>(slot)];
+        send(s, MessageBuilder(out::PlayerInvUpdate)
+                    .num(slot)
+                    .num(got.ItemNum)
+                    .num(got.Value)
+                    .num(got.Durability)
+                    .take());
+        notice(s.slot,
+               QStringLiteral("You picked up %1 %2.")
+                   .arg(it.Value)
+                   .arg(world_.item(it.ItemNum)->Name.trimmed()),
+               colour::Info);
+        lm.itemRespawnAt[static_cast<std::size_t>(it.Y * MapColumns + it.X)] =
+            nowMs() + ItemRespawnMs;
+        it = {};
+        p.dirty = true;
+        savePlayer(s.slot);
+        sendToMap(p.ch.map,
+                  MessageBuilder(out::SpawnItem).num(i).num(0).num(0).num(0).num(0).num(0).take());
+        return;
+    }
+    notice(s.slot, QString::fromLatin1(text::NothingHere), colour::Info);
+}
+
+void GameServer::onSearch(Session& s, const Request& r) {
+    const int x = r.number(1, 0, MapColumns - 1);
+    const int y = r.number(2, 0, MapRows - 1);
+    const OnlinePlayer& p = *player(s.slot);
+    const LiveMap& lm = live(p.ch.map);
+    QStringList seen;
+    for (int o : lm.players)
+        if (const OnlinePlayer* q = player(o); q && q->ch.x == x && q->ch.y == y)
+            seen << QStringLiteral("%1, a level %2 %3")
+                        .arg(q->ch.name)
+                        .arg(q->ch.level)
+                        .arg(world_
+                                 .classes[static_cast<std::size_t>(std::clamp(
+                                     q->ch.classIndex, 0, int(world_.classes.size()) - 1))]
+                                 .Name.trimmed());
+    for (const LiveNpc& n : lm.npcs)
+        if (n.num && n.x == x && n.y == y)
+            seen << world_.npc(n.num)->Name.trimmed();
+    for (int i = 1; i <= MapItemCapacity; ++i)
+        if (const MapItemSlot& it = lm.items[static_cast<std::size_t>(i)];
+            it.ItemNum && it.X == x && it.Y == y)
+            seen << QStringLiteral("%1 %2").arg(it.Value).arg(
+                world_.item(it.ItemNum)->Name.trimmed());
+    notice(s.slot,
+           seen.isEmpty() ? QStringLiteral("You see nothing special there.")
+                          : QStringLiteral("You see %1.").arg(seen.join(QStringLiteral(", "))),
+           colour::Info);
+}
+
+void GameServer::onPlayersHpMp(Session& s, const Request&) {
+    sendVitals(s.slot);
+}
+
+void GameServer::onGetStats(Session& s, const Request&) {
+    const Character& c = player(s.slot)->ch;
+    send(s, MessageBuilder(out::PicRStats)
+                .num(c.level)
+                .num(ExpToNextLevel(c))
+                .num(c.str)
+                .num(c.def)
+                .num(c.magi)
+                .num(c.speed)
+                .num(c.speed / 2)
+                .num(c.def / 2)
+                .take());
+}
+
+void GameServer::onUseItem(Session& s, const Request& r) {
+    const int invSlot = r.number(1, 1, InventorySize);
+    OnlinePlayer& p = *player(s.slot);
+    InventorySlot& slot = p.ch.inventory[static_cast<std::size_t>(invSlot)];
+    const ItemRecord* def = world_.item(slot.ItemNum);
+    if (!def || def->Kind != ItemKey || p.awaitingMap)
+        return; // using other items comes with the inventory rules
+    // A key opens the door the player faces.
+    const auto step = StepOf(p.ch.dir);
+    const int x = p.ch.x + step.dx, y = p.ch.y + step.dy;
+    const MapRecord& m = *world_.map(p.ch.map);
+    if (!MapRecord::InBounds(x, y) || m.tile(x, y).Attribute != TileKey ||
+        m.tile(x, y).Arg1 != slot.ItemNum)
+        return notice(s.slot, QStringLiteral("The key fits nothing here."), colour::Info);
+    openDoor(p.ch.map, x, y);
+    notice(s.slot, QStringLiteral("The door opens."), colour::Info);
+    if (m.tile(x, y).Arg2 == 1) {
+        if (--slot.Value <= 0)
+            slot = {};
+        send(s, MessageBuilder(out::PlayerInvUpdate)
+                    .num(invSlot)
+                    .num(slot.ItemNum)
+                    .num(slot.Value)
+                    .num(slot.Durability)
+                    .take());
+        p.dirty = true;
+        savePlayer(s.slot);
+    }
+}
+
+} // namespace halvora::server

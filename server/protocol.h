@@ -1,0 +1,99 @@
+#pragma once
+// Wire names the server sends, the texts it says, and its chat colours: each written once here.
+#include <string_view>
+
+namespace halvora::server {
+
+namespace out {
+inline constexpr std::string_view AlertMsg = "alertmsg";
+inline constexpr std::string_view AllChars = "allchars";
+inline constexpr std::string_view LoginOk = "loginok";
+inline constexpr std::string_view NewCharClasses = "newcharclasses";
+inline constexpr std::string_view ClassesData = "classesdata";
+inline constexpr std::string_view InGame = "ingame";
+inline constexpr std::string_view UpdateItem = "updateitem";
+inline constexpr std::string_view UpdateNpc = "updatenpc";
+inline constexpr std::string_view UpdateShop = "updateshop";
+inline constexpr std::string_view UpdateSpell = "updatespell";
+inline constexpr std::string_view PlayerInv = "playerinv";
+inline constexpr std::string_view PlayerInvUpdate = "playerinvupdate";
+inline constexpr std::string_view PlayerWornEq = "playerworneq";
+inline constexpr std::string_view PlayerHp = "playerhp";
+inline constexpr std::string_view PlayerMp = "playermp";
+inline constexpr std::string_view PlayerSp = "playersp";
+inline constexpr std::string_view PlayerStats = "playerstats";
+inline constexpr std::string_view PlayerData = "playerdata";
+inline constexpr std::string_view PlayerMove = "playermove";
+inline constexpr std::string_view PlayerDir = "playerdir";
+inline constexpr std::string_view PlayerXY = "playerxy";
+inline constexpr std::string_view NpcMove = "npcmove";
+inline constexpr std::string_view NpcDir = "npcdir";
+inline constexpr std::string_view SpawnNpc = "spawnnpc";
+inline constexpr std::string_view SpawnItem = "spawnitem";
+inline constexpr std::string_view CheckForMap = "checkformap";
+inline constexpr std::string_view MapData = "mapdata";
+inline constexpr std::string_view MapItemData = "mapitemdata";
+inline constexpr std::string_view MapNpcData = "mapnpcdata";
+inline constexpr std::string_view MapDone = "mapdone";
+inline constexpr std::string_view MapKey = "mapkey";
+inline constexpr std::string_view SayMsg = "saymsg";
+inline constexpr std::string_view BroadcastMsg = "broadcastmsg";
+inline constexpr std::string_view GlobalMsg = "globalmsg";
+inline constexpr std::string_view PlayerMsg = "playermsg";
+inline constexpr std::string_view MapMsg = "mapmsg";
+inline constexpr std::string_view AdminMsg = "adminmsg";
+inline constexpr std::string_view PicRStats = "picrstats";
+inline constexpr std::string_view Time = "time";
+inline constexpr std::string_view PartyMember = "partymember";
+} // namespace out
+
+// Chat colours (numbers of the client's 16-colour palette).
+namespace colour {
+inline constexpr int Say = 15;       // white
+inline constexpr int Emote = 13;     // bright magenta
+inline constexpr int Broadcast = 11; // bright cyan
+inline constexpr int Global = 14;    // yellow
+inline constexpr int Admin = 10;     // bright green
+inline constexpr int Private = 9;    // bright blue
+inline constexpr int Info = 7;       // grey
+inline constexpr int Refusal = 4;    // red
+inline constexpr int Arrival = 2;    // green
+} // namespace colour
+
+namespace text {
+inline constexpr std::string_view BadVersion =
+    "Your game is out of date. Version 4.1.5 is needed to play here.";
+inline constexpr std::string_view AccountNameRule =
+    "An account name is 3 to 20 letters or digits and starts with a letter.";
+inline constexpr std::string_view PasswordRule =
+    "A password is 4 to 20 characters, letters, digits and punctuation, without blanks.";
+inline constexpr std::string_view AccountTaken = "That account name is already taken.";
+inline constexpr std::string_view AccountCreated =
+    "Your account has been created. You may log in now.";
+inline constexpr std::string_view WrongLogin = "Wrong account name or password.";
+inline constexpr std::string_view AlreadyOnline = "That account is already logged in.";
+inline constexpr std::string_view AccountDeleted =
+    "Your account and its characters have been deleted.";
+inline constexpr std::string_view CannotDeleteOnline =
+    "An account that is logged in cannot be deleted.";
+inline constexpr std::string_view CharNameRule =
+    "A character name is 3 to 20 letters or digits and starts with a letter.";
+inline constexpr std::string_view CharNameTaken = "That character name is already taken.";
+inline constexpr std::string_view SlotTaken =
+    "That character slot is already in use. Delete its character first.";
+inline constexpr std::string_view BadClass = "That class does not exist.";
+inline constexpr std::string_view EmptySlot = "There is no character in that slot.";
+inline constexpr std::string_view ServerFull =
+    "The world is full right now. Please try again in a few minutes.";
+inline constexpr std::string_view StorageFailed =
+    "The server could not save that. Please try again.";
+inline constexpr std::string_view TooFast =
+    "Slow down: the server is ignoring some of your requests.";
+inline constexpr std::string_view TooManyTries = "Too many attempts. Please wait a moment.";
+inline constexpr std::string_view ChatTooFast = "You are talking too fast.";
+inline constexpr std::string_view NotOnline = "%1 is not online.";
+inline constexpr std::string_view InventoryFull = "Your inventory is full.";
+inline constexpr std::string_view NothingHere = "There is nothing here to pick up.";
+} // namespace text
+
+} // namespace halvora::server

@@ -1,0 +1,65 @@
+#pragma once
+// One client connection: its socket, receive buffer and request budgets. The session never
+// interprets a message; it hands each complete one to the server.
+#include "net/framing.h"
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QObject>
+#include <QTcpSocket>
+#include <functional>
+
+namespace halvora::server {
+
+// Refills `rate` tokens a second up to `capacity`.
+class TokenBucket {
+public:
+    TokenBucket(double capacity, double rate)
+        : capacity_(capacity), rate_(rate), tokens_(capacity) {}
+    bool take(qint64 nowMs, double cost = 1.0);
+
+private:
+    double capacity_, rate_, tokens_;
+    qint64 last_ = -1;
+};
+
+class Session : public QObject {
+    Q_OBJECT
+public:
+    using MessageHandler = std::function<void(Session&, QByteArrayView)>;
+    Session(QTcpSocket* socket, MessageHandler onMessage, QObject* parent = nullptr);
+
+    void send(const QByteArray& framed);
+    // Writes what is queued to the kernel now.
+    void flush();
+    // Closes once the current message is done; queued output is still sent.
+    void closeSoon();
+    bool closing() const { return closing_; }
+    QString peer() const { return peer_; }
+
+    // Whole-connection budget of requests; password checks have their own.
+    TokenBucket requests{80, 50};
+    TokenBucket passwordChecks{8, 1};
+    TokenBucket chat{5, 1}; // a few lines at once are fine; a steady stream is not
+    int dropped = 0;        // requests refused by the budget in a row
+    qint64 accountId = 0;
+    QString accountName;
+    int accountAccess = 0;
+    int slot = 0; // player slot while in the game
+
+    // The largest output a client may leave unread before it is dropped.
+    static constexpr qint64 MaxPendingOutput = 4 * 1024 * 1024;
+
+signals:
+    void closed(Session* self);
+
+private:
+    void onReadyRead();
+    QTcpSocket* socket_;
+    FrameBuffer frames_;
+    MessageHandler onMessage_;
+    QString peer_;
+    bool closing_ = false;
+    bool closedSignalled_ = false;
+};
+
+} // namespace halvora::server
