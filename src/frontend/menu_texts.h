@@ -1,0 +1,89 @@
+#pragma once
+// Every text the menu phase shows, in one place.
+namespace halvora::text {
+
+inline constexpr auto GameTitle = "Halvora";
+inline constexpr auto MessageBoxTitle = " ";
+
+// Status window
+inline constexpr auto StatusCaption = "Halvora";
+inline constexpr auto StatusInitial = "Connecting, Sending Data";
+inline constexpr auto StatusInitializing = "Initializing TCP settings...";
+inline constexpr auto StatusConnecting = "Connecting to server...";
+inline constexpr auto ServerDown =
+    "Sorry, the server seems to be down.  Please try to reconnect in a few minutes";
+
+// Main menu
+inline constexpr auto MainMenuCaption = "MMORPG";
+inline constexpr auto NewAccount = "New Account";
+inline constexpr auto DeleteAccount = "Delete Account";
+inline constexpr auto Login = "Login";
+inline constexpr auto Credits = "Credits";
+inline constexpr auto IpConfig = "Ip Config";
+inline constexpr auto Quit = "Quit";
+inline constexpr auto AskDeleteAccount = "You are on the path for a character deletion, are you "
+                                         "sure you want to go through with this?";
+
+// Account screens
+inline constexpr auto Connect = "Connect";
+inline constexpr auto Cancel = "Cancel";
+inline constexpr auto NameLabel = "Name";
+inline constexpr auto PasswordLabel = "Password";
+inline constexpr auto NewAccountHelp = "Enter a account name and password. Your name should not "
+                                       "contain any numbers, or keys like !@#$%^()\\/.";
+inline constexpr auto DeleteAccountHelp =
+    "Enter a account name and password of the account you wish to delete.";
+inline constexpr auto LoginHelp = "Enter a account name and password.";
+inline constexpr auto HighAscii = "You cannot use high ascii chars in your name, please reenter.";
+
+// Character list
+inline constexpr auto CharsCaption = "Characters";
+inline constexpr auto UseCharacter = "Use Character";
+inline constexpr auto NewCharacter = "New Character";
+inline constexpr auto DeleteCharacter = "Delete Character";
+inline constexpr auto AskDeleteCharacter = "Are you sure you wish to delete this character?";
+
+// Character creation
+inline constexpr auto NewCharCaption = "New Character";
+inline constexpr auto Male = "Male";
+inline constexpr auto Female = "Female";
+inline constexpr auto AddChar = "Add Char";
+inline constexpr auto ClassLabel = "Class";
+inline constexpr auto SexLabel = "Sex";
+inline constexpr auto SpriteSheet = "gfx/sprites.bmp";
+
+// Credits
+inline constexpr auto CreditsCaption = "Credits";
+inline constexpr auto CreditsHeadings[] = {"Programming", "GUI and Button Art",
+                                           "Game Mapper/Developer(s)"};
+inline constexpr auto CreditsNames[] = {"The Halvora team", "The Halvora team",
+                                        "The Halvora team and its players"};
+inline constexpr auto CreditsWebsite = "Check the game Website";
+inline constexpr auto CreditsFree =
+    "This program is free of charge. It must not be sold, alone or with anything else.";
+
+// IP configuration
+inline constexpr auto IpConfigCaption = "Ip Config";
+inline constexpr auto IpConfigHeading = "IP Config";
+inline constexpr auto IpConfigHelp = "Enter the correct IP and the port number";
+inline constexpr auto Confirm = "Confirm";
+inline constexpr auto BadIp = "Inform a correct IP.";
+inline constexpr auto BadPort = "Inform a correct Port.";
+
+// Trace window
+inline constexpr auto DebugCaption = "Debug";
+inline constexpr auto DebugSwitch = "-debug";
+
+// config.ini
+inline constexpr auto ConfigFile = "config.ini";
+inline constexpr auto IpSection = "IPCONFIG";
+inline constexpr auto IpKey = "IP";
+inline constexpr auto PortKey = "PORT";
+inline constexpr auto GameNameKey = "GAME_NAME";
+inline constexpr auto DefaultIp = "0.0.0.0";
+inline constexpr auto DefaultPort = "0";
+// Our own section: the last account name that logged in (never a password).
+inline constexpr auto ClientSection = "HALVORA";
+inline constexpr auto LastAccountKey = "LAST_ACCOUNT";
+
+} // namespace halvora::text
