@@ -24,7 +24,9 @@ constexpr KindTexts kKindTexts[] = {
     {"frmDeleteAccount", text::DeleteAccount, text::DeleteAccountHelp},
     {"frmLogin", text::Login, text::LoginHelp},
 };
-const KindTexts& TextsOf(AccountScreen::Kind k) { return kKindTexts[static_cast<int>(k)]; }
+const KindTexts& TextsOf(AccountScreen::Kind k) {
+    return kKindTexts[static_cast<int>(k)];
+}
 } // namespace
 
 bool IsPlainAsciiName(const QString& name) {
@@ -76,9 +78,15 @@ AccountScreen::AccountScreen(Kind kind, QWidget* parent)
     fixSize();
 }
 
-QString AccountScreen::name() const { return txtName_->text(); }
-QString AccountScreen::password() const { return txtPassword_->text(); }
-void AccountScreen::setName(const QString& name) { txtName_->setText(name); }
+QString AccountScreen::name() const {
+    return txtName_->text();
+}
+QString AccountScreen::password() const {
+    return txtPassword_->text();
+}
+void AccountScreen::setName(const QString& name) {
+    txtName_->setText(name);
+}
 
 void AccountScreen::confirm() {
     const QString name = TrimBlanks(txtName_->text());

@@ -58,7 +58,9 @@ QStringList CharsScreen::lines() const {
     return out;
 }
 
-int CharsScreen::selectedSlot() const { return lstChars_->currentRow() + 1; }
+int CharsScreen::selectedSlot() const {
+    return lstChars_->currentRow() + 1;
+}
 
 void CharsScreen::use() {
     if (selectedSlot() > 0)
@@ -75,9 +77,14 @@ void CharsScreen::keyPressEvent(QKeyEvent* e) {
     if (e->modifiers() == Qt::NoModifier || e->modifiers() == Qt::KeypadModifier) {
         switch (e->key()) {
         case Qt::Key_Return:
-        case Qt::Key_Enter: use(); return;
-        case Qt::Key_Delete: askDelete(); return;
-        default: break;
+        case Qt::Key_Enter:
+            use();
+            return;
+        case Qt::Key_Delete:
+            askDelete();
+            return;
+        default:
+            break;
         }
     }
     Screen::keyPressEvent(e);

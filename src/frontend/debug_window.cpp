@@ -37,6 +37,8 @@ void DebugWindow::trace(QByteArrayView name) {
     txtDebug_->verticalScrollBar()->setValue(txtDebug_->verticalScrollBar()->maximum());
 }
 
-QString DebugWindow::contents() const { return txtDebug_->toPlainText(); }
+QString DebugWindow::contents() const {
+    return txtDebug_->toPlainText();
+}
 
 } // namespace halvora

@@ -29,7 +29,9 @@ Frontend::Frontend(ClientState& state, Connection& connection, AppPaths paths, Q
 
 Frontend::~Frontend() = default;
 
-QString Frontend::configPath() const { return paths_.resolve(text::ConfigFile); }
+QString Frontend::configPath() const {
+    return paths_.resolve(text::ConfigFile);
+}
 
 void Frontend::shutDown() {
     if (shutDown_)
@@ -72,19 +74,26 @@ void Frontend::LoadNetworkSettings() {
     connection_.setServer(ip, number >= 0 && number <= 65535 ? static_cast<quint16>(number) : 0);
 }
 
-void Frontend::SetStatusText(const QString& text) { status()->SetStatusText(text); }
+void Frontend::SetStatusText(const QString& text) {
+    status()->SetStatusText(text);
+}
 
 // The menu request ---------------------------------------------------------------------------
 
 QWidget* Frontend::screenOf(MenuRequestKind kind) {
     switch (kind) {
-    case MenuRequestKind::NewAccount: return newAccount();
-    case MenuRequestKind::DeleteAccount: return deleteAccount();
-    case MenuRequestKind::Login: return login();
-    case MenuRequestKind::AddCharacter: return newChar();
+    case MenuRequestKind::NewAccount:
+        return newAccount();
+    case MenuRequestKind::DeleteAccount:
+        return deleteAccount();
+    case MenuRequestKind::Login:
+        return login();
+    case MenuRequestKind::AddCharacter:
+        return newChar();
     case MenuRequestKind::NewCharacter:
     case MenuRequestKind::DeleteCharacter:
-    case MenuRequestKind::UseCharacter: return chars();
+    case MenuRequestKind::UseCharacter:
+        return chars();
     }
     return chars();
 }
@@ -99,12 +108,15 @@ QByteArray Frontend::buildRequest(MenuRequestKind kind) {
     case MenuRequestKind::Login:
         loginName_ = TrimBlanks(login()->name());
         return req::Login(login()->name(), login()->password());
-    case MenuRequestKind::NewCharacter: return req::GetClasses();
+    case MenuRequestKind::NewCharacter:
+        return req::GetClasses();
     case MenuRequestKind::AddCharacter:
         return req::AddChar(newChar()->name(), newChar()->sex(), newChar()->classIndex(),
                             chars()->selectedSlot());
-    case MenuRequestKind::DeleteCharacter: return req::DelChar(chars()->selectedSlot());
-    case MenuRequestKind::UseCharacter: return req::UseChar(chars()->selectedSlot());
+    case MenuRequestKind::DeleteCharacter:
+        return req::DelChar(chars()->selectedSlot());
+    case MenuRequestKind::UseCharacter:
+        return req::UseChar(chars()->selectedSlot());
     }
     return {};
 }
@@ -144,9 +156,9 @@ void Frontend::finishRequest() {
 
 void Frontend::CloseMenuScreens() {
     connection_.close();
-    for (QWidget* w : std::initializer_list<QWidget*>{chars_.get(), credits_.get(),
-                                                      deleteAccount_.get(), login_.get(),
-                                                      newAccount_.get(), newChar_.get()})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{chars_.get(), credits_.get(), deleteAccount_.get(),
+                                         login_.get(), newAccount_.get(), newChar_.get()})
         if (w && w->isVisible())
             w->hide();
 }
@@ -209,11 +221,10 @@ AccountScreen* Frontend::makeAccountScreen(std::unique_ptr<AccountScreen>& slot,
         const auto k = static_cast<AccountScreen::Kind>(kind);
         slot = std::make_unique<AccountScreen>(k);
         AccountScreen* s = slot.get();
-        const MenuRequestKind request = k == AccountScreen::Kind::NewAccount
-                                            ? MenuRequestKind::NewAccount
-                                        : k == AccountScreen::Kind::DeleteAccount
-                                            ? MenuRequestKind::DeleteAccount
-                                            : MenuRequestKind::Login;
+        const MenuRequestKind request =
+            k == AccountScreen::Kind::NewAccount      ? MenuRequestKind::NewAccount
+            : k == AccountScreen::Kind::DeleteAccount ? MenuRequestKind::DeleteAccount
+                                                      : MenuRequestKind::Login;
         connect(s, &AccountScreen::confirmed, this, [this, request] { RunMenuRequest(request); });
         connect(s, &Screen::cancelled, this, [this, s] { swap(s, mainMenu()); });
     }
@@ -269,8 +280,7 @@ NewCharScreen* Frontend::newChar() {
 CreditsScreen* Frontend::credits() {
     if (!credits_) {
         credits_ = std::make_unique<CreditsScreen>();
-        connect(credits_.get(), &Screen::cancelled, this,
-                [this] { swap(credits(), mainMenu()); });
+        connect(credits_.get(), &Screen::cancelled, this, [this] { swap(credits(), mainMenu()); });
     }
     return credits_.get();
 }

@@ -26,8 +26,7 @@ class StatusWindow;
 class Frontend : public QObject {
     Q_OBJECT
 public:
-    Frontend(ClientState& state, Connection& connection, AppPaths paths,
-             QObject* parent = nullptr);
+    Frontend(ClientState& state, Connection& connection, AppPaths paths, QObject* parent = nullptr);
     ~Frontend() override;
 
     // What ends the program at once (Esc on the status window, Quit on the main menu).

@@ -55,7 +55,9 @@ MainMenu::MainMenu(QWidget* parent) : Screen("frmMainMenu", text::MainMenuCaptio
     fixSize(320);
 }
 
-void MainMenu::setGameName(const QString& name) { txtTitle_->setText(name); }
+void MainMenu::setGameName(const QString& name) {
+    txtTitle_->setText(name);
+}
 
 void MainMenu::keyPressEvent(QKeyEvent* e) {
     // Esc has no meaning here; only Quit or the frame end the program.

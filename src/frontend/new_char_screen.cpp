@@ -132,9 +132,15 @@ void NewCharScreen::setClasses(const QStringList& names) {
     classChosen();
 }
 
-QString NewCharScreen::name() const { return txtName_->text(); }
-int NewCharScreen::sex() const { return optMale_->isChecked() ? 0 : 1; }
-int NewCharScreen::classIndex() const { return cmbClass_->currentIndex(); }
+QString NewCharScreen::name() const {
+    return txtName_->text();
+}
+int NewCharScreen::sex() const {
+    return optMale_->isChecked() ? 0 : 1;
+}
+int NewCharScreen::classIndex() const {
+    return cmbClass_->currentIndex();
+}
 
 void NewCharScreen::classChosen() {
     const int c = cmbClass_->currentIndex();
@@ -152,9 +158,9 @@ void NewCharScreen::drawPreview(int cls, bool female) {
         const int sprite = female ? c.FemaleSprite : c.MaleSprite;
         preview_ = sheet_.copy(PreviewColumnX, sprite * TilePixels, TilePixels, TilePixels);
     }
-    picPic_->setPixmap(QPixmap::fromImage(preview_.scaled(
-        TilePixels * PreviewScale, TilePixels * PreviewScale, Qt::IgnoreAspectRatio,
-        Qt::FastTransformation)));
+    picPic_->setPixmap(
+        QPixmap::fromImage(preview_.scaled(TilePixels * PreviewScale, TilePixels * PreviewScale,
+                                           Qt::IgnoreAspectRatio, Qt::FastTransformation)));
 }
 
 void NewCharScreen::confirm() {

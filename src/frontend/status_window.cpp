@@ -6,7 +6,8 @@
 
 namespace halvora {
 
-StatusWindow::StatusWindow(QWidget* parent) : Screen("frmSendGetData", text::StatusCaption, parent) {
+StatusWindow::StatusWindow(QWidget* parent)
+    : Screen("frmSendGetData", text::StatusCaption, parent) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 20, 24, 20);
     lblStatus_ = MakeLabel(text::StatusInitial, "status", this);
@@ -19,8 +20,12 @@ StatusWindow::StatusWindow(QWidget* parent) : Screen("frmSendGetData", text::Sta
     fixSize();
 }
 
-void StatusWindow::SetStatusText(const QString& text) { lblStatus_->setText(text); }
+void StatusWindow::SetStatusText(const QString& text) {
+    lblStatus_->setText(text);
+}
 
-QString StatusWindow::statusText() const { return lblStatus_->text(); }
+QString StatusWindow::statusText() const {
+    return lblStatus_->text();
+}
 
 } // namespace halvora

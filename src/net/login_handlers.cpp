@@ -19,7 +19,7 @@ std::vector<ClassRecord> ReadClasses(const MessageReader& m, std::uint8_t top, b
     std::vector<ClassRecord> classes(static_cast<std::size_t>(top) + 1);
     int n = 2;
     for (ClassRecord& c : classes) {
-        c.Name.assign(m.text(n));
+        c.Name.assign(m.latin1(n));
         c.HP = m.i32(n + 1);
         c.MP = m.i32(n + 2);
         c.SP = m.i32(n + 3);
@@ -45,9 +45,8 @@ void CommitClasses(ClientState& state, std::uint8_t top, std::vector<ClassRecord
 } // namespace
 
 void RegisterLoginHandlers(Dispatcher& dispatcher, ClientState& state, LoginUi& ui) {
-    dispatcher.registerHandler("alertmsg", [&ui](const MessageReader& m) {
-        ui.showAlert(m.text(1));
-    });
+    dispatcher.registerHandler("alertmsg",
+                               [&ui](const MessageReader& m) { ui.showAlert(m.text(1)); });
 
     dispatcher.registerHandler("allchars", [&ui](const MessageReader& m) {
         QStringList lines;
