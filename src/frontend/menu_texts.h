@@ -54,10 +54,10 @@ inline constexpr auto SpriteSheet = "gfx/sprites.bmp";
 
 // Credits
 inline constexpr auto CreditsCaption = "Credits";
-inline constexpr auto CreditsHeadings[] = {"Programming", "GUI and Button Art",
-                                           "Game Mapper/Developer(s)"};
-inline constexpr auto CreditsNames[] = {"The Halvora team", "The Halvora team",
-                                        "The Halvora team and its players"};
+inline constexpr const char* CreditsHeadings[] = {"Programming", "GUI and Button Art",
+                                                  "Game Mapper/Developer(s)"};
+inline constexpr const char* CreditsNames[] = {"The Halvora team", "The Halvora team",
+                                               "The Halvora team and its players"};
 inline constexpr auto CreditsWebsite = "Check the game Website";
 inline constexpr auto CreditsFree =
     "This program is free of charge. It must not be sold, alone or with anything else.";

@@ -1,0 +1,60 @@
+#pragma once
+// The program as a whole: owns the client state, the clock, the dispatcher, the connection and
+// the windows, implements the user interfaces the message handlers talk to, and wires them.
+#include "data/client_state.h"
+#include "data/clock.h"
+#include "frontend/frontend.h"
+#include "net/connection.h"
+#include "net/dispatcher.h"
+#include "net/login_handlers.h"
+#include <QObject>
+#include <QStringList>
+#include <memory>
+
+class QWidget;
+
+namespace halvora {
+
+class DebugWindow;
+
+class Application : public QObject, public LoginUi {
+    Q_OBJECT
+public:
+    Application(const QStringList& arguments, AppPaths paths);
+    ~Application() override;
+
+    // StartClient: the status window, the configuration, then the main menu.
+    void start();
+    // Ends the program at once.
+    void shutDownClient();
+
+    // LoginUi
+    void showAlert(const QString& text) override { frontend_.showAlert(text); }
+    void showCharacterList(const QStringList& lines) override {
+        frontend_.showCharacterList(lines);
+    }
+    void showEnteringGame(const QString& status) override { frontend_.showEnteringGame(status); }
+    void showNewCharacter(const QStringList& names) override { frontend_.showNewCharacter(names); }
+    void enterWorld() override;
+
+    ClientState& state() { return state_; }
+    Dispatcher& dispatcher() { return dispatcher_; }
+    Connection& connection() { return connection_; }
+    Frontend& frontend() { return frontend_; }
+    QWidget* gameWindow() const { return gameWindow_.get(); }
+    DebugWindow* debugWindow() const { return debug_.get(); }
+
+private:
+    void createGameWindow();
+
+    ClientState state_;
+    SteadyClock clock_;
+    Dispatcher dispatcher_;
+    Connection connection_;
+    Frontend frontend_;
+    std::unique_ptr<DebugWindow> debug_;
+    // frmOstrel, created hidden at start-up and shown by enterWorld().
+    std::unique_ptr<QWidget> gameWindow_;
+};
+
+} // namespace halvora
