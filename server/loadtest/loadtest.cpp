@@ -1,0 +1,309 @@
+// halvora-loadtest: starts halvora-server in a fresh data folder, connects bots on loopback,
+// lets each walk five steps a second, chat every ten seconds and ask for its statistics twenty
+// times a second, then reports the server's request-to-broadcast times and its CPU use.
+// Bounded in bots and time; stops by itself.
+#include "data/constants.h"
+#include "data/records.h"
+#include "net/framing.h"
+#include "net/map_wire.h"
+#include "net/message.h"
+#include "net/message_builder.h"
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <unistd.h>
+#include <vector>
+
+using namespace halvora;
+
+namespace {
+
+QElapsedTimer Clock;
+std::map<int, qint64> LastMoveSent; // by player slot: when its latest step left the bot
+std::vector<qint64> ObservedMicros; // first bot to see a step: send to receive
+std::map<int, bool> MoveSeen;
+
+struct Bot {
+    int index = 0;
+    QTcpSocket socket;
+    FrameBuffer frames;
+    std::vector<QByteArrayView> fields;
+    int slot = 0;
+    bool inGame = false;
+    int x = 0, y = 0;
+    MapRecord map;
+    std::map<int, std::pair<int, int>> others; // slot -> position on our map
+    std::map<int, std::pair<int, int>> npcs;
+    int tick = 0;
+    long statsSent = 0, statsAnswered = 0, movesSent = 0, refused = 0, chats = 0;
+    QTimer timer;
+
+    void send(const QByteArray& m) { socket.write(m); }
+
+    bool freeTile(int tx, int ty) const {
+        if (!MapRecord::InBounds(tx, ty))
+            return false;
+        const int a = map.tile(tx, ty).Attribute;
+        if (a == TileBlocked || a == TileWarp || a == TileKey || a == TileKill)
+            return false;
+        for (const auto& [s, p] : others)
+            if (p.first == tx && p.second == ty)
+                return false;
+        for (const auto& [s, p] : npcs)
+            if (p.first == tx && p.second == ty)
+                return false;
+        return true;
+    }
+
+    void step() {
+        int dirs[4] = {0, 1, 2, 3};
+        std::shuffle(dirs, dirs + 4, *QRandomGenerator::global());
+        for (int d : dirs) {
+            const auto s = StepOf(d);
+            if (freeTile(x + s.dx, y + s.dy)) {
+                x += s.dx;
+                y += s.dy;
+                LastMoveSent[slot] = Clock.nsecsElapsed();
+                MoveSeen[slot] = false;
+                send(MessageBuilder("playermove").num(d).num(2).take());
+                ++movesSent;
+                return;
+            }
+        }
+    }
+
+    void onTick() {
+        ++tick;
+        send(MessageBuilder("getstats").take());
+        ++statsSent;
+        if ((tick + index) % 4 == 0)
+            step();
+        if ((tick + index) % 20 == 0)
+            send(MessageBuilder("playershpmp").take());
+        if ((tick + index * 3) % 200 == 0) {
+            send(MessageBuilder("saymsg")
+                     .text(QStringLiteral("hello from bot %1").arg(index))
+                     .take());
+            ++chats;
+        }
+    }
+
+    void onMessage(QByteArrayView m, const std::function<void()>& entered) {
+        SplitFields(m, fields);
+        const QByteArray name = fields[0].toByteArray().toLower();
+        try {
+            const MessageReader r(fields);
+            if (name == "loginok") {
+                slot = r.i32(1);
+            } else if (name == "allchars") {
+                if (r.text(1).isEmpty())
+                    send(MessageBuilder("addchar")
+                             .text(QStringLiteral("Bot%1").arg(index))
+                             .num(0)
+                             .num(index % 4)
+                             .num(1)
+                             .take());
+                else
+                    send(MessageBuilder("usechar").num(1).take());
+            } else if (name == "checkformap") {
+                others.clear();
+                send(MessageBuilder("needmap").text(QByteArrayView("yes")).take());
+            } else if (name == "mapdata") {
+                DecodeMapFields(r, 2, map);
+            } else if (name == "mapnpcdata") {
+                npcs.clear();
+                for (int i = 0; i < MapNpcCapacity; ++i)
+                    if (r.i32(1 + 4 * i))
+                        npcs[i + 1] = {r.i32(2 + 4 * i), r.i32(3 + 4 * i)};
+            } else if (name == "spawnnpc" || name == "npcmove") {
+                const int k = r.i32(1);
+                npcs[k] = name == "spawnnpc" ? std::pair{r.i32(3), r.i32(4)}
+                                             : std::pair{r.i32(2), r.i32(3)};
+            } else if (name == "playerdata") {
+                const int s = r.i32(1);
+                if (s == slot) {
+                    x = r.i32(5);
+                    y = r.i32(6);
+                } else if (r.i32(4) != 0 && !r.text(2).isEmpty()) {
+                    others[s] = {r.i32(5), r.i32(6)};
+                } else {
+                    others.erase(s);
+                }
+            } else if (name == "playermove") {
+                const int s = r.i32(1);
+                others[s] = {r.i32(2), r.i32(3)};
+                if (!MoveSeen[s]) {
+                    MoveSeen[s] = true;
+                    ObservedMicros.push_back((Clock.nsecsElapsed() - LastMoveSent[s]) / 1000);
+                }
+            } else if (name == "playerxy") {
+                x = r.i32(1);
+                y = r.i32(2);
+                ++refused;
+            } else if (name == "picrstats") {
+                ++statsAnswered;
+            } else if (name == "ingame") {
+                inGame = true;
+                entered();
+            } else if (name == "alertmsg") {
+                if (r.text(1).contains(QLatin1String("created")))
+                    send(MessageBuilder("login")
+                             .text(QStringLiteral("bot%1").arg(index))
+                             .text(QByteArrayView("secret1"))
+                             .num(4)
+                             .num(1)
+                             .num(5)
+                             .take());
+                else
+                    std::fprintf(stderr, "bot %d: %s\n", index, qPrintable(r.text(1)));
+            }
+        } catch (const BadMessage&) {
+            std::fprintf(stderr, "bot %d: malformed %s\n", index, name.constData());
+        }
+    }
+};
+
+double CpuSeconds(qint64 pid) {
+    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray s = f.readAll();
+    const QList<QByteArray> parts = s.mid(s.lastIndexOf(')') + 2).split(' ');
+    // After the name: state is field 3; utime and stime are fields 14 and 15.
+    return (parts.value(11).toDouble() + parts.value(12).toDouble()) /
+           static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+qint64 Percentile(std::vector<qint64> v, double q) {
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v[static_cast<std::size_t>(q * static_cast<double>(v.size() - 1))];
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    int botCount = 70, seconds = 60;
+    QString serverPath =
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("halvora-server"));
+    const QStringList args = app.arguments();
+    for (int i = 1; i + 1 < args.size(); i += 2) {
+        if (args[i] == QLatin1String("--bots"))
+            botCount = std::clamp(args[i + 1].toInt(), 1, PlayerCapacity);
+        else if (args[i] == QLatin1String("--seconds"))
+            seconds = std::clamp(args[i + 1].toInt(), 1, 600);
+        else if (args[i] == QLatin1String("--server"))
+            serverPath = args[i + 1];
+    }
+    Clock.start();
+    QTemporaryDir data;
+    const QString report = data.filePath(QStringLiteral("latency.txt"));
+    {
+        QFile ini(data.filePath(QStringLiteral("server.ini")));
+        ini.open(QIODevice::WriteOnly);
+        // Bots run at five steps a second for the whole minute: running costs no stamina here.
+        ini.write("run_stamina_cost = 0\n");
+    }
+    QProcess server;
+    server.start(serverPath, {"--port", "0", "--data", data.path(), "--latency-report", report});
+    if (!server.waitForStarted(5000) || !server.waitForReadyRead(10000)) {
+        std::fprintf(stderr, "the server did not start\n");
+        return 1;
+    }
+    const QByteArray line = server.readLine().trimmed();
+    const quint16 port = static_cast<quint16>(line.mid(line.lastIndexOf(':') + 1).toUInt());
+    std::printf("%s; %d bots, %d s\n", line.constData(), botCount, seconds);
+
+    std::vector<std::unique_ptr<Bot>> bots;
+    int entered = 0, disconnected = 0;
+    double cpuStart = 0;
+    qint64 wallStart = 0;
+    bool measuring = false;
+    auto beginMeasuring = [&] {
+        measuring = true;
+        ObservedMicros.clear();
+        cpuStart = CpuSeconds(server.processId());
+        wallStart = Clock.elapsed();
+        for (auto& b : bots)
+            b->timer.start(50);
+        QTimer::singleShot(seconds * 1000, &app, [&] {
+            for (auto& b : bots)
+                b->timer.stop();
+            const double cpu = CpuSeconds(server.processId()) - cpuStart;
+            const double wall = static_cast<double>(Clock.elapsed() - wallStart) / 1000.0;
+            QTimer::singleShot(1500, &app, [&, cpu, wall] {
+                const int lost = disconnected; // before the server's own stop closes everyone
+                server.terminate();
+                server.waitForFinished(10000);
+                long sent = 0, answered = 0, moves = 0, refused = 0, chats = 0;
+                for (auto& b : bots) {
+                    sent += b->statsSent;
+                    answered += b->statsAnswered;
+                    moves += b->movesSent;
+                    refused += b->refused;
+                    chats += b->chats;
+                }
+                QFile f(report);
+                f.open(QIODevice::ReadOnly);
+                std::printf("server request-to-broadcast times (playermove, saymsg):\n%s",
+                            f.readAll().constData());
+                std::printf(
+                    "bots seeing a step (send to first receive): p50 %lld us, p99 %lld us\n",
+                    Percentile(ObservedMicros, 0.5), Percentile(ObservedMicros, 0.99));
+                std::printf("server CPU: %.2f s in %.1f s = %.1f%% of one core\n", cpu, wall,
+                            100.0 * cpu / wall);
+                std::printf("steps sent %ld (refused %ld), chat lines %ld, getstats %ld answered "
+                            "%ld, disconnected %d\n",
+                            moves, refused, chats, sent, answered, lost);
+                app.exit(lost == 0 && answered == sent ? 0 : 1);
+            });
+        });
+    };
+    for (int i = 0; i < botCount; ++i) {
+        auto b = std::make_unique<Bot>();
+        b->index = i;
+        Bot* raw = b.get();
+        QObject::connect(&raw->timer, &QTimer::timeout, &app, [raw] { raw->onTick(); });
+        QObject::connect(&raw->socket, &QTcpSocket::disconnected, &app, [&] { ++disconnected; });
+        QObject::connect(&raw->socket, &QTcpSocket::readyRead, &app, [&, raw] {
+            const QByteArray bytes = raw->socket.readAll();
+            raw->frames.feed(bytes, [&, raw](QByteArrayView m) {
+                raw->onMessage(m, [&] {
+                    if (++entered == botCount && !measuring) {
+                        std::printf("all %d bots in the game after %.1f s; measuring\n", botCount,
+                                    static_cast<double>(Clock.elapsed()) / 1000.0);
+                        std::fflush(stdout);
+                        beginMeasuring();
+                    }
+                });
+            });
+        });
+        QObject::connect(&raw->socket, &QTcpSocket::connected, &app, [raw] {
+            raw->send(MessageBuilder("newaccount")
+                          .text(QStringLiteral("bot%1").arg(raw->index))
+                          .text(QByteArrayView("secret1"))
+                          .take());
+        });
+        raw->socket.connectToHost(QStringLiteral("127.0.0.1"), port);
+        bots.push_back(std::move(b));
+    }
+    // Bounded whatever happens.
+    QTimer::singleShot((seconds + 120) * 1000, &app, [&] {
+        std::fprintf(stderr, "gave up: %d of %d bots entered\n", entered, botCount);
+        server.kill();
+        app.exit(2);
+    });
+    return app.exec();
+}
