@@ -33,7 +33,8 @@ public:
 
     void assign(std::string_view latin1) {
         const auto n = std::min<std::size_t>(latin1.size(), N);
-        std::memcpy(bytes_.data(), latin1.data(), n);
+        if (n > 0) // an empty view may hold a null pointer, which memcpy must not get
+            std::memcpy(bytes_.data(), latin1.data(), n);
         std::memset(bytes_.data() + n, ' ', N - n);
     }
     // Characters outside Latin-1 become '?'.
