@@ -1,4 +1,5 @@
 #include "blit.h"
+#include "data/constants.h"
 #include <algorithm>
 #include <cstring>
 
@@ -43,6 +44,36 @@ bool Usable(const QImage& img) {
     return !img.isNull() && img.depth() == 32;
 }
 
+// Row access without QImage's per-call checks: the spans are already clipped.
+struct Rows {
+    uchar* dst;
+    const uchar* src;
+    qsizetype dstStride, srcStride;
+
+    Rows(QImage& d, const QImage& s, const Span& sp)
+        : dst(d.bits() + sp.dy * d.bytesPerLine() + sp.dx * 4),
+          src(s.constBits() + sp.sy * s.bytesPerLine() + sp.sx * 4), dstStride(d.bytesPerLine()),
+          srcStride(s.bytesPerLine()) {}
+    QRgb* d(int row) const { return reinterpret_cast<QRgb*>(dst + row * dstStride); }
+    const QRgb* s(int row) const { return reinterpret_cast<const QRgb*>(src + row * srcStride); }
+};
+
+// Branch-free select, so the compiler turns the row into vector code.
+inline void KeyedPixels(QRgb* __restrict d, const QRgb* __restrict p, int n) {
+    for (int i = 0; i < n; ++i) {
+        const QRgb mask = 0u - static_cast<QRgb>((p[i] >> 24) != 0);
+        d[i] = (p[i] & mask) | (d[i] & ~mask);
+    }
+}
+
+// The common whole cell: a fixed count the vectoriser handles without a remainder.
+inline void KeyedCellRow(QRgb* __restrict d, const QRgb* __restrict p) {
+    for (int i = 0; i < TilePixels; ++i) {
+        const QRgb mask = 0u - static_cast<QRgb>((p[i] >> 24) != 0);
+        d[i] = (p[i] & mask) | (d[i] & ~mask);
+    }
+}
+
 } // namespace
 
 void CopyOpaque(QImage& dst, int dx, int dy, const QImage& src, int sx, int sy, int w, int h) {
@@ -51,12 +82,10 @@ void CopyOpaque(QImage& dst, int dx, int dy, const QImage& src, int sx, int sy, 
     const Span s = Clip(dst, dx, dy, src, sx, sy, w, h);
     if (s.w <= 0 || s.h <= 0)
         return;
+    const Rows rows(dst, src, s);
     const auto bytes = static_cast<std::size_t>(s.w) * 4;
-    for (int row = 0; row < s.h; ++row) {
-        auto* d = reinterpret_cast<QRgb*>(dst.scanLine(s.dy + row)) + s.dx;
-        const auto* p = reinterpret_cast<const QRgb*>(src.constScanLine(s.sy + row)) + s.sx;
-        std::memcpy(d, p, bytes);
-    }
+    for (int row = 0; row < s.h; ++row)
+        std::memcpy(rows.d(row), rows.s(row), bytes);
 }
 
 void CopyKeyed(QImage& dst, int dx, int dy, const QImage& src, int sx, int sy, int w, int h) {
@@ -65,15 +94,14 @@ void CopyKeyed(QImage& dst, int dx, int dy, const QImage& src, int sx, int sy, i
     const Span s = Clip(dst, dx, dy, src, sx, sy, w, h);
     if (s.w <= 0 || s.h <= 0)
         return;
-    for (int row = 0; row < s.h; ++row) {
-        auto* d = reinterpret_cast<QRgb*>(dst.scanLine(s.dy + row)) + s.dx;
-        const auto* p = reinterpret_cast<const QRgb*>(src.constScanLine(s.sy + row)) + s.sx;
-        // Branch-free select so the compiler can vectorise the row.
-        for (int i = 0; i < s.w; ++i) {
-            const QRgb mask = 0u - static_cast<QRgb>((p[i] >> 24) != 0);
-            d[i] = (p[i] & mask) | (d[i] & ~mask);
-        }
+    const Rows rows(dst, src, s);
+    if (s.w == TilePixels) {
+        for (int row = 0; row < s.h; ++row)
+            KeyedCellRow(rows.d(row), rows.s(row));
+        return;
     }
+    for (int row = 0; row < s.h; ++row)
+        KeyedPixels(rows.d(row), rows.s(row), s.w);
 }
 
 void BlendOver(QImage& dst, int dx, int dy, const QImage& src) {

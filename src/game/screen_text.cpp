@@ -8,6 +8,17 @@ namespace {
 constexpr int FontPixels = 14;    // DejaVu Sans Mono at 14 px is 8 px wide when hinted
 constexpr int KeepPictures = 256; // pictures kept before unused ones are dropped
 
+// Every pixel either fully covered or empty: the cheap keyed copy draws it exactly.
+bool IsSolid(const QImage& image) {
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (const int a = qAlpha(line[x]); a != 0 && a != 255)
+                return false;
+    }
+    return true;
+}
+
 } // namespace
 
 ScreenFont::ScreenFont() : font_(QStringLiteral("DejaVu Sans Mono")) {
@@ -70,10 +81,14 @@ void ShadowedTextCache::draw(QImage& frame, int x, int y, const QString& text, Q
         QPainter p(&image);
         DrawShadowedText(p, font_, 0, 0, key, colour);
         p.end();
-        it = pictures_.insert({key, colour}, Picture{std::move(image), false});
+        const bool solid = IsSolid(image);
+        it = pictures_.insert({key, colour}, Picture{std::move(image), solid, false});
     }
     it->used = true;
-    BlendOver(frame, x, y, it->image);
+    if (it->solid)
+        CopyKeyed(frame, x, y, it->image, 0, 0, it->image.width(), it->image.height());
+    else
+        BlendOver(frame, x, y, it->image);
 }
 
 void ShadowedTextCache::endFrame() {

@@ -54,6 +54,7 @@ public:
 private:
     struct Picture {
         QImage image;
+        bool solid = false; // no partly covered pixels
         bool used = false;
     };
     const ScreenFont& font_;
