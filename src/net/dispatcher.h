@@ -2,11 +2,9 @@
 // From a message to its handler: one table keyed by the lower-cased name.
 #include "framing.h"
 #include "message.h"
-#include <deque>
+#include <cstdint>
 #include <functional>
-#include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace halvora {
@@ -15,11 +13,12 @@ using Handler = std::function<void(const MessageReader&)>;
 
 class Dispatcher {
 public:
-    Dispatcher() = default;
+    Dispatcher();
     Dispatcher(const Dispatcher&) = delete;
     Dispatcher& operator=(const Dispatcher&) = delete;
 
     // The name is matched case-insensitively; registering a name again replaces its handler.
+    // Handlers must not register handlers.
     void registerHandler(std::string_view lowerCaseName, Handler h);
     // Called for every non-empty message, known or not, with field 0 exactly as received,
     // before its handler runs (the packet trace).
@@ -34,11 +33,30 @@ public:
     qsizetype pending() const { return buffer_.pending(); }
 
 private:
-    std::deque<std::string> names_; // stable storage for the keys below
-    std::unordered_map<std::string_view, Handler> handlers_;
+    // Names longer than this match no handler.
+    static constexpr int LongestName = 64;
+    // A lower-cased name, zero-padded to whole words so it is hashed and compared by word.
+    struct Key {
+        std::uint64_t words[LongestName / 8]; // the first wordCount() are set
+        int length = 0;                       // 0: free slot
+        int wordCount() const { return (length + 7) / 8; }
+        bool operator==(const Key& o) const;
+    };
+    struct Entry {
+        Key key{};
+        std::uint32_t hash = 0;
+        Handler handler;
+    };
+    static bool MakeKey(QByteArrayView name, Key& key);
+    const Entry* find(const Key& key, std::uint32_t hash) const;
+    void insert(Entry e);
+
+    std::vector<Entry> table_; // open addressing, size a power of two, at most half full
+    std::size_t mask_ = 0;
+    std::size_t used_ = 0;
     std::function<void(QByteArrayView)> trace_;
     FrameBuffer buffer_;
-    std::function<void(QByteArrayView)> onMessage_ = [this](QByteArrayView m) { handleMessage(m); };
+    std::function<void(QByteArrayView)> onMessage_;
     std::vector<std::vector<QByteArrayView>> fieldPool_; // one per nesting depth, reused
     int depth_ = 0;
 };

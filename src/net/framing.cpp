@@ -1,6 +1,9 @@
 #include "framing.h"
 #include "data/constants.h"
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace halvora {
 
@@ -113,17 +116,44 @@ void FrameBuffer::process(QByteArrayView bytes,
 
 void SplitFields(QByteArrayView message, std::vector<QByteArrayView>& out) {
     out.clear();
-    const char* p = message.data();
-    const char* const end = p + message.size();
-    for (;;) {
-        const char* s = p == end ? nullptr : FindByte(p, end, FieldSeparator);
-        if (!s) {
-            out.emplace_back(p, end - p);
-            return;
+    const char* const base = message.data();
+    const qsizetype n = message.size();
+    const char* start = base;
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time: a whole map is some 1,500 short fields.
+    const __m128i separator = _mm_set1_epi8(FieldSeparator);
+    for (; i + 16 <= n; i += 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + i));
+        auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, separator)));
+        while (mask) {
+            const char* s = base + i + __builtin_ctz(mask);
+            out.emplace_back(start, s - start);
+            start = s + 1;
+            mask &= mask - 1;
         }
-        out.emplace_back(p, s - p);
-        p = s + 1;
     }
+    if (i < n && n >= 16) {
+        // The tail: the last sixteen bytes, minus those already seen.
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + n - 16));
+        auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, separator)));
+        mask >>= 16 - (n - i);
+        while (mask) {
+            const char* s = base + i + __builtin_ctz(mask);
+            out.emplace_back(start, s - start);
+            start = s + 1;
+            mask &= mask - 1;
+        }
+        i = n;
+    }
+#endif
+    for (; i < n; ++i) {
+        if (base[i] == FieldSeparator) {
+            out.emplace_back(start, base + i - start);
+            start = base + i + 1;
+        }
+    }
+    out.emplace_back(start, base + n - start);
 }
 
 } // namespace halvora

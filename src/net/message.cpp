@@ -24,14 +24,14 @@ QString MessageReader::text(int i) const {
     return QString::fromLatin1(raw(i));
 }
 
-std::int32_t MessageReader::i32(int i) const {
-    return OrThrow(NarrowI32(ReadNumber(raw(i))));
+template <> std::int32_t MessageReader::slow<std::int32_t>(QByteArrayView f) {
+    return OrThrow(NarrowI32(ReadNumber(f)));
 }
-std::int16_t MessageReader::i16(int i) const {
-    return OrThrow(NarrowI16(ReadNumber(raw(i))));
+template <> std::int16_t MessageReader::slow<std::int16_t>(QByteArrayView f) {
+    return OrThrow(NarrowI16(ReadNumber(f)));
 }
-std::uint8_t MessageReader::u8(int i) const {
-    return OrThrow(NarrowU8Field(ReadNumber(raw(i))));
+template <> std::uint8_t MessageReader::slow<std::uint8_t>(QByteArrayView f) {
+    return OrThrow(NarrowU8Field(ReadNumber(f)));
 }
 
 double MessageReader::dbl(int i) const {

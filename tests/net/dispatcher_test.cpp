@@ -44,6 +44,39 @@ TEST(Dispatcher, MatchesNamesInAnyCaseAndTracesEveryMessage) {
     EXPECT_EQ(r.traced, (std::vector<std::string>{"ALERTMSG", "AlertMsg", "alert msg", "xyz"}));
 }
 
+TEST(Dispatcher, OnlyLettersAToZChangeCase) {
+    Dispatcher d;
+    std::vector<std::string> seen;
+    for (const char* name : {"a[z@", "\xC1x", "averyveryverylongname-with.digits42"})
+        d.registerHandler(name, [&seen, name](const MessageReader&) { seen.push_back(name); });
+    for (const char* m : {"A[Z@", "a{z`", "\xE1x", "\xC1X", "AVERYVERYVERYLONGNAME-WITH.DIGITS42",
+                          "averyveryverylongname-with.digits4"})
+        d.handleMessage(QByteArrayView(m));
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"a[z@", "\xC1x", "averyveryverylongname-with.digits42"}));
+}
+
+TEST(Dispatcher, NamesOfEveryLengthMatchOnlyThemselves) {
+    Dispatcher d;
+    const std::string letters = "abcdefghijklmnopqrstuvwxyz";
+    std::vector<std::size_t> seen;
+    for (std::size_t n = 1; n <= letters.size(); ++n)
+        d.registerHandler(letters.substr(0, n),
+                          [&seen, n](const MessageReader&) { seen.push_back(n); });
+    std::vector<std::size_t> expected;
+    for (std::size_t n = 1; n <= letters.size(); ++n) {
+        std::string upper = letters.substr(0, n);
+        for (char& c : upper)
+            c = static_cast<char>(c - 32);
+        d.handleMessage(QByteArrayView(upper.data(), static_cast<qsizetype>(n)));
+        std::string other = letters.substr(0, n);
+        other.back() = '!';
+        d.handleMessage(QByteArrayView(other.data(), static_cast<qsizetype>(n)));
+        expected.push_back(n);
+    }
+    EXPECT_EQ(seen, expected);
+}
+
 TEST(Dispatcher, BadMessageIsDroppedWholeAndLaterOnesStillRun) {
     Recorder r;
     r.feed(Bytes("playerhp\0"
