@@ -1,29 +1,12 @@
 #include "application.h"
 #include "frontend/debug_window.h"
+#include "frontend/ini_file.h"
 #include "frontend/status_window.h"
-#include <QCloseEvent>
+#include "game/game_session.h"
 #include <QCoreApplication>
 #include <QWidget>
 
 namespace halvora {
-
-namespace {
-// Stands in for the game window until src/game provides it; closing it ends the program.
-class PlaceholderGameWindow : public QWidget {
-public:
-    explicit PlaceholderGameWindow(std::function<void()> onClose)
-        : QWidget(nullptr, Qt::Window), onClose_(std::move(onClose)) {}
-
-protected:
-    void closeEvent(QCloseEvent* e) override {
-        e->ignore();
-        onClose_();
-    }
-
-private:
-    std::function<void()> onClose_;
-};
-} // namespace
 
 Application::Application(const QStringList& arguments, AppPaths paths)
     : connection_(dispatcher_), frontend_(state_, connection_, std::move(paths)) {
@@ -52,21 +35,34 @@ void Application::shutDownClient() {
 }
 
 // The hand-over to the game ---------------------------------------------------------------
-// The game window is made here, hidden, once; "ingame" shows it through enterWorld().
-// Until the game window of src/game exists this is an empty placeholder.
+// The game is made here, hidden, once; "ingame" enters it through enterWorld().
 
 void Application::createGameWindow() {
-    gameWindow_ = std::make_unique<PlaceholderGameWindow>([this] { shutDownClient(); });
-    gameWindow_->setObjectName(QStringLiteral("frmOstrel"));
-    gameWindow_->setWindowTitle(QStringLiteral("Halvora"));
-    gameWindow_->setAttribute(Qt::WA_StyledBackground);
-    gameWindow_->setStyleSheet(QStringLiteral("QWidget#frmOstrel { background: #000000; }"));
-    gameWindow_->setFixedSize(800, 600);
+    GameLinks links;
+    links.send = [this](const QByteArray& m) { connection_.SendToServer(m); };
+    links.isConnected = [this] { return connection_.IsConnectedToServer(); };
+    links.readConfig = [this](const QString& section, const QString& key) {
+        return ReadIniValue(section, key, frontend_.configPath());
+    };
+    links.writeConfig = [this](const QString& section, const QString& key, const QString& v) {
+        WriteIniValue(section, key, v, frontend_.configPath());
+    };
+    links.hideStatus = [this] { frontend_.status()->hide(); };
+    links.showStatus = [this](const QString& text) {
+        frontend_.SetStatusText(text);
+        Present(frontend_.status());
+    };
+    links.endProgram = [this] { shutDownClient(); };
+    game_ = std::make_unique<GameSession>(state_, dispatcher_, clock_, music_, frontend_.paths(),
+                                          std::move(links));
+}
+
+QWidget* Application::gameWindow() const {
+    return &game_->window();
 }
 
 void Application::enterWorld() {
-    Present(gameWindow_.get());
-    frontend_.status()->hide();
+    game_->EnterWorld();
 }
 
 } // namespace halvora

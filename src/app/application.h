@@ -7,6 +7,7 @@
 #include "net/connection.h"
 #include "net/dispatcher.h"
 #include "net/login_handlers.h"
+#include "sound/music.h"
 #include <QObject>
 #include <QStringList>
 #include <memory>
@@ -16,6 +17,7 @@ class QWidget;
 namespace halvora {
 
 class DebugWindow;
+class GameSession;
 
 class Application : public QObject, public LoginUi {
     Q_OBJECT
@@ -41,7 +43,8 @@ public:
     Dispatcher& dispatcher() { return dispatcher_; }
     Connection& connection() { return connection_; }
     Frontend& frontend() { return frontend_; }
-    QWidget* gameWindow() const { return gameWindow_.get(); }
+    QWidget* gameWindow() const;
+    GameSession* game() const { return game_.get(); }
     DebugWindow* debugWindow() const { return debug_.get(); }
 
 private:
@@ -53,8 +56,9 @@ private:
     Connection connection_;
     Frontend frontend_;
     std::unique_ptr<DebugWindow> debug_;
-    // frmOstrel, created hidden at start-up and shown by enterWorld().
-    std::unique_ptr<QWidget> gameWindow_;
+    SilentMusic music_;
+    // The game with its window frmOstrel, created hidden at start-up; enterWorld() enters it.
+    std::unique_ptr<GameSession> game_;
 };
 
 } // namespace halvora
