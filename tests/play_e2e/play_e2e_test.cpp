@@ -210,9 +210,18 @@ TEST_F(PlayEndToEnd, WalksTalksAndUsesAStaffCommand) {
     ASSERT_TRUE(x_.type("/warpto 12"));
     ASSERT_TRUE(x_.key("Return"));
     EXPECT_TRUE(peer_.waitFor("WARPTO|12"));
+    peer_.send(Message("saymsg", {"Bob: hello world", "15"}));
+    ASSERT_TRUE(x_.type("/warpto 1001")); // refused in the chat box, nothing sent
+    ASSERT_TRUE(x_.key("Return"));
+    ASSERT_TRUE(x_.type("half typed"));
+    for (int i = 0; i < 10; ++i)
+        ASSERT_TRUE(x_.key("BackSpace"));
     ASSERT_TRUE(x_.key("Return"));
     EXPECT_TRUE(peer_.waitFor("mapgetitem"));
     QTest::qWait(500); // anything sent late would show up here
+    // HALVORA_E2E_SCREENSHOT=file.png keeps a picture of the screen to look at.
+    if (const QString shot = qEnvironmentVariable("HALVORA_E2E_SCREENSHOT"); !shot.isEmpty())
+        QProcess::execute("import", {"-display", x_.display(), "-window", "root", shot});
 
     // Every byte: the stream is whole messages only, the periodic requests carry no fields,
     // and the rest is exactly the conversation above.

@@ -59,7 +59,7 @@ public:
         p.start(QStringLiteral("xdotool"), args);
         if (!p.waitForStarted(5000))
             return {};
-        QTest::qWaitFor([&] { return p.state() == QProcess::NotRunning; }, ms);
+        (void)QTest::qWaitFor([&] { return p.state() == QProcess::NotRunning; }, ms);
         if (p.state() != QProcess::NotRunning) {
             p.kill();
             p.waitForFinished(2000);
@@ -74,7 +74,7 @@ public:
     bool focus(const QString& title, int ms = 20000) {
         const QString pattern = QStringLiteral("^%1$").arg(title);
         QString id;
-        QTest::qWaitFor(
+        (void)QTest::qWaitFor(
             [&] {
                 id = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
                               QStringLiteral("--name"), pattern},

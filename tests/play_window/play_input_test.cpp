@@ -185,6 +185,21 @@ TEST(PlayInput, ChatBoxSelectionCopiesFromThePlayScreen) {
     EXPECT_EQ(g.state.ChatLine, QString());
 }
 
+TEST(PlayInput, ChatBoxSelectsByMouseAndLeavesTheKeyboardToThePlayScreen) {
+    Game g;
+    g.window.show();
+    QApplication::setActiveWindow(&g.window);
+    g.window.screen().setFocus();
+    g.input.appendChat(QStringLiteral("some words to select"), 15);
+    QWidget* view = g.window.chatBox().viewport();
+    const QRect line = g.window.chatBox().cursorRect(g.window.chatBox().textCursor());
+    QTest::mousePress(view, Qt::LeftButton, {}, QPoint(2, line.center().y()));
+    QTest::mouseMove(view, QPoint(80, line.center().y()));
+    QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(80, line.center().y()));
+    EXPECT_TRUE(g.window.chatBox().textCursor().hasSelection());
+    EXPECT_EQ(QApplication::focusWidget(), &g.window.screen());
+}
+
 TEST(PlayInput, ClickSearchesTheTileAtEveryScale) {
     for (int scale : {1, 2, 3}) {
         GameWindowOptions o;
