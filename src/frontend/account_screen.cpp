@@ -45,7 +45,7 @@ AccountScreen::AccountScreen(Kind kind, QWidget* parent)
                       Qt::AlignHCenter);
     auto* help = MakeLabel(QString::fromLatin1(TextsOf(kind).help), "help", this);
     help->setWordWrap(true);
-    help->setFixedWidth(320);
+    help->setFixedWidth(360);
     layout->addWidget(help);
 
     auto* form = new QFormLayout;

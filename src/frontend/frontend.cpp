@@ -15,10 +15,21 @@
 #include "status_window.h"
 #include "style.h"
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
 
 namespace halvora {
 
 void Present(QWidget* w) {
+    // Every screen opens in the middle of the screen, where the one before it was.
+    if (!w->property("placed").toBool()) {
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            QRect frame = w->frameGeometry();
+            frame.moveCenter(screen->availableGeometry().center());
+            w->move(frame.topLeft());
+        }
+        w->setProperty("placed", true);
+    }
     w->show();
     w->raise();
     w->activateWindow();

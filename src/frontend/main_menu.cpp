@@ -42,7 +42,6 @@ MainMenu::MainMenu(QWidget* parent) : Screen("frmMainMenu", text::MainMenuCaptio
     };
     for (const auto& b : buttons) {
         auto* button = MakeButton(b.name, QString::fromLatin1(b.caption), this);
-        button->setMinimumWidth(200);
         layout->addWidget(button, 0, Qt::AlignHCenter);
         if (b.chosen) {
             connect(button, &QPushButton::clicked, this, b.chosen);

@@ -14,7 +14,7 @@ StatusWindow::StatusWindow(QWidget* parent)
     lblStatus_->setObjectName(QStringLiteral("lblStatus"));
     lblStatus_->setAlignment(Qt::AlignCenter);
     lblStatus_->setWordWrap(true);
-    lblStatus_->setFixedSize(340, 48);
+    lblStatus_->setFixedSize(420, 48);
     layout->addWidget(lblStatus_);
     setFocusPolicy(Qt::StrongFocus); // Esc reaches the window whatever is shown
     fixSize();

@@ -15,6 +15,8 @@ QMessageBox {
     background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #232a3d, stop:1 #10131c);
 }
 QWidget { color: #ece3cb; font-size: 10pt; }
+QMessageBox { border: 2px solid #b28b3e; }
+QDialogButtonBox { dialogbuttonbox-buttons-have-icons: 0; }
 QLabel[role="logo"] {
     color: #e8c15a; font-family: "DejaVu Serif"; font-size: 30pt; font-weight: bold;
     letter-spacing: 4px; padding: 6px 0 0 0;
@@ -31,6 +33,7 @@ QPushButton {
     background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #7a5531, stop:0.5 #5e3f22,
                                 stop:1 #432c16);
 }
+QWidget#frmMainMenu QPushButton { min-width: 12em; }
 QPushButton:hover {
     background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #946a3f, stop:0.5 #77522d,
                                 stop:1 #55391e);
@@ -45,11 +48,19 @@ QLineEdit, QListWidget, QComboBox, QPlainTextEdit {
     padding: 4px; selection-background-color: #7a5531;
 }
 QLineEdit:focus, QListWidget:focus, QComboBox:focus { border: 1px solid #ffe07a; }
-QLineEdit[echoMode="2"] { lineedit-password-character: 42; }
+QLineEdit[echoMode="2"], QLineEdit[echoMode="Password"] { lineedit-password-character: 42; }
 QListWidget::item { padding: 4px; }
 QListWidget::item:selected { background: #7a5531; color: #ffffff; }
 QComboBox QAbstractItemView { background: #0b0d14; selection-background-color: #7a5531; }
+QRadioButton { spacing: 6px; }
 QRadioButton:focus { color: #ffe07a; }
+QRadioButton::indicator {
+    width: 12px; height: 12px; border: 2px solid #b28b3e; border-radius: 8px; background: #0b0d14;
+}
+QRadioButton::indicator:checked {
+    background: qradialgradient(cx:0.5, cy:0.5, radius:0.5, fx:0.5, fy:0.5, stop:0 #ffe07a,
+                                stop:0.55 #e8c15a, stop:0.65 #0b0d14);
+}
 QLabel#picPic { background: #000000; border: 2px solid #6d5c3a; }
 QPlainTextEdit#txtDebug { font-family: "DejaVu Sans Mono"; font-size: 9pt; }
 )");
