@@ -206,7 +206,9 @@ void GameServer::onSessionClosed(Session* s) {
 }
 
 void GameServer::onMessage(Session& s, QByteArrayView message) {
-    const qint64 arrived = latency_.enabled() ? clock_.nsecsElapsed() : 0;
+    // Timed from the moment the request's bytes were taken from the socket.
+    const qint64 arrived = s.readStartedNs;
+    const qint64 arrivedCpu = s.readStartedCpuNs;
     if (!s.requests.take(nowMs())) {
         // A flood: drop requests; a client that keeps flooding is let go.
         if (++s.dropped == 1 && s.slot)
@@ -243,7 +245,8 @@ void GameServer::onMessage(Session& s, QByteArrayView message) {
     const bool broadcast = !touched_.empty();
     flushTouched();
     if (latency_.enabled() && broadcast && (it->first == "playermove" || it->first == "saymsg"))
-        latency_.add((clock_.nsecsElapsed() - arrived) / 1000);
+        latency_.add((SteadyNanos() - arrived) / 1000,
+                     (LatencyLog::ThreadCpuNanos() - arrivedCpu) / 1000);
 }
 
 void GameServer::send(Session& s, const QByteArray& framed) {

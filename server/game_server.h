@@ -138,6 +138,7 @@ private:
     void dayNightTick();
     void spawnMapContents(int map);
     void spawnNpc(int map, int npcSlot);
+    void respawnItems(int map, qint64 now);
     bool tileFreeForNpc(int map, int x, int y) const;
     bool doorOpen(int map, int x, int y) const;
     void openDoor(int map, int x, int y);
@@ -161,6 +162,7 @@ private:
     QElapsedTimer clock_;
     QTimer saveTimer_, worldTimer_, dayTimer_;
     int timeOfDay_ = 0; // 0 day, 1 night
+    int ticks_ = 0;     // of the world timer
     QRandomGenerator rng_{QRandomGenerator::securelySeeded()};
     LatencyLog latency_;
     std::vector<QByteArrayView> fields_; // reused for every request

@@ -73,6 +73,7 @@ void GameServer::spawnMapContents(int map) {
     lm.items = {};
     for (int i = 1; i <= MapNpcCapacity; ++i)
         spawnNpc(map, i);
+    respawnItems(map, nowMs());
 }
 
 QByteArray GameServer::mapItemMessage(int map) const {
@@ -97,47 +98,50 @@ QByteArray GameServer::mapNpcMessage(int map) const {
     return b.take();
 }
 
-void GameServer::worldTick() {
-    const qint64 now = nowMs();
-    static int tick = 0;
-    const bool regen = (++tick % 4) == 0; // every two seconds
-    for (auto& [number, lm] : liveMaps_) {
-        const MapRecord* m = world_.map(number);
-        if (!m)
-            continue;
-        // Items lying on item tiles come back a while after they were taken.
-        for (int i = 0; i < MapTileCount; ++i) {
-            const TileRecord& t = m->Tiles[static_cast<std::size_t>(i)];
-            const int x = i % MapColumns, y = i / MapColumns;
-            if (t.Attribute == TileItem && now >= lm.itemRespawnAt[static_cast<std::size_t>(i)]) {
-                bool lying = false;
-                int freeSlot = 0;
-                for (int s = MapItemCapacity; s >= 1; --s) {
-                    const MapItemSlot& it = lm.items[static_cast<std::size_t>(s)];
-                    lying = lying || (it.ItemNum && it.X == x && it.Y == y);
-                    if (!it.ItemNum)
-                        freeSlot = s;
-                }
-                if (!lying && freeSlot) {
-                    lm.items[static_cast<std::size_t>(freeSlot)] = {t.Arg1, t.Arg2, 0,
-                                                                    static_cast<std::uint8_t>(x),
-                                                                    static_cast<std::uint8_t>(y)};
-                    sendToMap(number, MessageBuilder(out::SpawnItem)
-                                          .num(freeSlot)
-                                          .num(t.Arg1)
-                                          .num(t.Arg2)
-                                          .num(0)
-                                          .num(x)
-                                          .num(y)
-                                          .take());
-                }
+// Items lying on item tiles come back a while after they were taken; open doors close.
+void GameServer::respawnItems(int map, qint64 now) {
+    const MapRecord* m = world_.map(map);
+    LiveMap& lm = live(map);
+    for (int i = 0; i < MapTileCount; ++i) {
+        const TileRecord& t = m->Tiles[static_cast<std::size_t>(i)];
+        const int x = i % MapColumns, y = i / MapColumns;
+        if (t.Attribute == TileItem && now >= lm.itemRespawnAt[static_cast<std::size_t>(i)]) {
+            bool lying = false;
+            int freeSlot = 0;
+            for (int s = MapItemCapacity; s >= 1; --s) {
+                const MapItemSlot& it = lm.items[static_cast<std::size_t>(s)];
+                lying = lying || (it.ItemNum && it.X == x && it.Y == y);
+                if (!it.ItemNum)
+                    freeSlot = s;
             }
-            auto& door = lm.doorOpenUntil[static_cast<std::size_t>(i)];
-            if (door > 0 && now >= door) {
-                door = 0;
-                sendToMap(number, MessageBuilder(out::MapKey).num(x).num(y).num(0).take());
+            if (!lying && freeSlot) {
+                lm.items[static_cast<std::size_t>(freeSlot)] = {
+                    t.Arg1, t.Arg2, 0, static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y)};
+                sendToMap(map, MessageBuilder(out::SpawnItem)
+                                   .num(freeSlot)
+                                   .num(t.Arg1)
+                                   .num(t.Arg2)
+                                   .num(0)
+                                   .num(x)
+                                   .num(y)
+                                   .take());
             }
         }
+        auto& door = lm.doorOpenUntil[static_cast<std::size_t>(i)];
+        if (door > 0 && now >= door) {
+            door = 0;
+            sendToMap(map, MessageBuilder(out::MapKey).num(x).num(y).num(0).take());
+        }
+    }
+}
+
+void GameServer::worldTick() {
+    const qint64 now = nowMs();
+    const bool regen = (++ticks_ % 4) == 0; // every two seconds
+    for (auto& [number, lm] : liveMaps_) {
+        if (!world_.map(number))
+            continue;
+        respawnItems(number, now);
         if (lm.players.empty())
             continue; // nobody watches: NPCs rest
         for (int s = 1; s <= MapNpcCapacity; ++s) {

@@ -1,5 +1,7 @@
 #include "session.h"
+#include "latency.h"
 #include <QTimer>
+#include <chrono>
 
 namespace halvora::server {
 
@@ -29,7 +31,15 @@ Session::Session(QTcpSocket* socket, MessageHandler onMessage, QObject* parent)
     });
 }
 
+qint64 SteadyNanos() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 void Session::onReadyRead() {
+    readStartedNs = SteadyNanos();
+    readStartedCpuNs = LatencyLog::ThreadCpuNanos();
     char buf[16384];
     while (!closing_ && socket_->bytesAvailable() > 0) {
         const qint64 n = socket_->read(buf, sizeof buf);

@@ -22,6 +22,9 @@ private:
     qint64 last_ = -1;
 };
 
+// Steady clock in nanoseconds, for timing requests.
+qint64 SteadyNanos();
+
 class Session : public QObject {
     Q_OBJECT
 public:
@@ -45,6 +48,9 @@ public:
     QString accountName;
     int accountAccess = 0;
     int slot = 0; // player slot while in the game
+    // When the bytes being handled were taken from the socket (steady clock, nanoseconds).
+    qint64 readStartedNs = 0;
+    qint64 readStartedCpuNs = 0; // this thread's CPU time then
 
     // The largest output a client may leave unread before it is dropped.
     static constexpr qint64 MaxPendingOutput = 4 * 1024 * 1024;
