@@ -4,6 +4,7 @@
 #include "menu_texts.h"
 #include "net/text_check.h"
 #include "style.h"
+#include <QCoreApplication>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -108,6 +109,13 @@ void AccountScreen::confirm() {
 
 void AccountScreen::showEvent(QShowEvent* e) {
     Screen::showEvent(e);
+    // The field reads its mask character (a star, from the stylesheet) only when its style
+    // changes; polishing does not count as a change, so it is told once it is polished.
+    if (!maskRead_) {
+        QEvent styleChange(QEvent::StyleChange);
+        QCoreApplication::sendEvent(txtPassword_, &styleChange);
+        maskRead_ = true;
+    }
     // A remembered account name leaves only the password to type.
     if (kind_ == Kind::Login && !txtName_->text().isEmpty())
         txtPassword_->setFocus();

@@ -31,6 +31,7 @@ private:
     Kind kind_;
     QLineEdit* txtName_;
     QLineEdit* txtPassword_;
+    bool maskRead_ = false;
 };
 
 // True when every character of the name lies in codes 32..126.

@@ -48,7 +48,7 @@ QLineEdit, QListWidget, QComboBox, QPlainTextEdit {
     padding: 4px; selection-background-color: #7a5531;
 }
 QLineEdit:focus, QListWidget:focus, QComboBox:focus { border: 1px solid #ffe07a; }
-QLineEdit[echoMode="2"], QLineEdit[echoMode="Password"] { lineedit-password-character: 42; }
+QLineEdit[echoMode="2"] { lineedit-password-character: 42; }
 QListWidget::item { padding: 4px; }
 QListWidget::item:selected { background: #7a5531; color: #ffffff; }
 QComboBox QAbstractItemView { background: #0b0d14; selection-background-color: #7a5531; }
