@@ -21,7 +21,11 @@ void FrameBuffer::feed(QByteArrayView bytes, const std::function<void(QByteArray
         queued_.append(bytes.data(), static_cast<std::size_t>(bytes.size()));
         return;
     }
-    ++depth_;
+    struct Running {
+        int& depth;
+        explicit Running(int& d) : depth(d) { ++depth; }
+        ~Running() { --depth; }
+    } running(depth_);
     const auto gen = generation_;
     process(bytes, onMessage);
     while (!queued_.empty() && gen == generation_) {
@@ -29,7 +33,6 @@ void FrameBuffer::feed(QByteArrayView bytes, const std::function<void(QByteArray
         more.swap(queued_);
         process(QByteArrayView(more.data(), static_cast<qsizetype>(more.size())), onMessage);
     }
-    --depth_;
 }
 
 void FrameBuffer::clear() {
