@@ -10,6 +10,7 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -135,12 +136,20 @@ protected:
                       .toLatin1());
         ini.close();
 
-        ASSERT_TRUE(x_.start());
-        client_.setProcessEnvironment(x_.environment());
-        client_.setWorkingDirectory(folder_.path());
-        client_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        client_.start(dir.filePath("halvora"), {});
-        ASSERT_TRUE(client_.waitForStarted(10000));
+        // A client that cannot open the display ends at once; seldom, under load, a fresh
+        // display is not yet reachable for it, so that case gets a new display.
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            x_ = std::make_unique<XSession>();
+            ASSERT_TRUE(x_->start());
+            client_.setProcessEnvironment(x_->environment());
+            client_.setWorkingDirectory(folder_.path());
+            client_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            client_.start(dir.filePath("halvora"), {});
+            ASSERT_TRUE(client_.waitForStarted(10000));
+            if (!QTest::qWaitFor([&] { return client_.state() == QProcess::NotRunning; }, 2000))
+                return;
+        }
+        FAIL() << "the client could not open a display";
     }
     void TearDown() override {
         if (client_.state() != QProcess::NotRunning) {
@@ -153,24 +162,24 @@ protected:
 
     QTemporaryDir folder_;
     ScriptedPeer peer_;
-    XSession x_;
+    std::unique_ptr<XSession> x_;
     QProcess client_;
 };
 
 TEST_F(PlayEndToEnd, WalksTalksAndUsesAStaffCommand) {
     // The menus, by keyboard.
-    ASSERT_TRUE(x_.focus("MMORPG"));
-    ASSERT_TRUE(x_.key("alt+l"));
-    ASSERT_TRUE(x_.focus("Login"));
-    ASSERT_TRUE(x_.type("bob"));
-    ASSERT_TRUE(x_.key("Tab"));
-    ASSERT_TRUE(x_.type("secret"));
-    ASSERT_TRUE(x_.key("Return"));
+    ASSERT_TRUE(x_->focus("MMORPG"));
+    ASSERT_TRUE(x_->key("alt+l"));
+    ASSERT_TRUE(x_->focus("Login"));
+    ASSERT_TRUE(x_->type("bob"));
+    ASSERT_TRUE(x_->key("Tab"));
+    ASSERT_TRUE(x_->type("secret"));
+    ASSERT_TRUE(x_->key("Return"));
     ASSERT_TRUE(peer_.waitFor("login|bob|secret|4|1|5"))
         << ::testing::PrintToString(peer_.messages());
     peer_.send(Message("allchars", {"Bob", "Warrior", "5", "", "", "0", "", "", "0"}));
-    ASSERT_TRUE(x_.focus("Characters"));
-    ASSERT_TRUE(x_.key("Return"));
+    ASSERT_TRUE(x_->focus("Characters"));
+    ASSERT_TRUE(x_->key("Return"));
     ASSERT_TRUE(peer_.waitFor("usechar|1"));
 
     // Into the world: a staff member of level 2 on map 1 at (5, 5).
@@ -187,41 +196,41 @@ TEST_F(PlayEndToEnd, WalksTalksAndUsesAStaffCommand) {
     peer_.send(Message("mapdone", {}));
     ASSERT_TRUE(peer_.waitFor("GmTime|0"));
     peer_.send(Message("ingame", {}));
-    ASSERT_TRUE(x_.focus("E2E Play"));
+    ASSERT_TRUE(x_->focus("E2E Play"));
 
     // Walk up one tile: the wall above the next tile ends the walk however long Up is held.
-    ASSERT_TRUE(x_.keyDown("Up"));
+    ASSERT_TRUE(x_->keyDown("Up"));
     EXPECT_TRUE(peer_.waitFor("playermove|0|1"));
-    ASSERT_TRUE(x_.keyUp("Up"));
+    ASSERT_TRUE(x_->keyUp("Up"));
     // Run right one tile.
-    ASSERT_TRUE(x_.keyDown("shift"));
-    ASSERT_TRUE(x_.keyDown("Right"));
+    ASSERT_TRUE(x_->keyDown("shift"));
+    ASSERT_TRUE(x_->keyDown("Right"));
     EXPECT_TRUE(peer_.waitFor("playermove|3|2"));
-    ASSERT_TRUE(x_.keyUp("Right"));
-    ASSERT_TRUE(x_.keyUp("shift"));
+    ASSERT_TRUE(x_->keyUp("Right"));
+    ASSERT_TRUE(x_->keyUp("shift"));
     // Attack.
-    ASSERT_TRUE(x_.keyDown("ctrl"));
+    ASSERT_TRUE(x_->keyDown("ctrl"));
     EXPECT_TRUE(peer_.waitFor("attack"));
-    ASSERT_TRUE(x_.keyUp("ctrl"));
+    ASSERT_TRUE(x_->keyUp("ctrl"));
     // Talk, then warp as staff, then pick up with an empty line.
-    ASSERT_TRUE(x_.type("hello world"));
-    ASSERT_TRUE(x_.key("Return"));
+    ASSERT_TRUE(x_->type("hello world"));
+    ASSERT_TRUE(x_->key("Return"));
     EXPECT_TRUE(peer_.waitFor("saymsg|hello world"));
-    ASSERT_TRUE(x_.type("/warpto 12"));
-    ASSERT_TRUE(x_.key("Return"));
+    ASSERT_TRUE(x_->type("/warpto 12"));
+    ASSERT_TRUE(x_->key("Return"));
     EXPECT_TRUE(peer_.waitFor("WARPTO|12"));
     peer_.send(Message("saymsg", {"Bob: hello world", "15"}));
-    ASSERT_TRUE(x_.type("/warpto 1001")); // refused in the chat box, nothing sent
-    ASSERT_TRUE(x_.key("Return"));
-    ASSERT_TRUE(x_.type("half typed"));
+    ASSERT_TRUE(x_->type("/warpto 1001")); // refused in the chat box, nothing sent
+    ASSERT_TRUE(x_->key("Return"));
+    ASSERT_TRUE(x_->type("half typed"));
     for (int i = 0; i < 10; ++i)
-        ASSERT_TRUE(x_.key("BackSpace"));
-    ASSERT_TRUE(x_.key("Return"));
+        ASSERT_TRUE(x_->key("BackSpace"));
+    ASSERT_TRUE(x_->key("Return"));
     EXPECT_TRUE(peer_.waitFor("mapgetitem"));
     QTest::qWait(500); // anything sent late would show up here
     // HALVORA_E2E_SCREENSHOT=file.png keeps a picture of the screen to look at.
     if (const QString shot = qEnvironmentVariable("HALVORA_E2E_SCREENSHOT"); !shot.isEmpty())
-        QProcess::execute("import", {"-display", x_.display(), "-window", "root", shot});
+        QProcess::execute("import", {"-display", x_->display(), "-window", "root", shot});
 
     // Every byte: the stream is whole messages only, the periodic requests carry no fields,
     // and the rest is exactly the conversation above.

@@ -2,11 +2,13 @@
 // A private X display (Xvfb) and xdotool to type into the program shown on it. Every wait
 // keeps this process's event loop running, so the in-process peer goes on receiving.
 #include <QDir>
-#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
-#include <QThread>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace halvora::testing {
 
@@ -17,29 +19,31 @@ public:
                !QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty();
     }
 
-    // Starts Xvfb on the first free display from :70 on.
+    // Starts Xvfb on a free display. Xvfb picks the number itself and reports it on a pipe.
+    // Two servers starting at once can both claim a number, so starts are taken one at a time
+    // (a lock file shared by every test process), and the display must answer with this
+    // session's own screen size before it counts as ours.
     bool start() {
-        for (int n = 70; n < 130; ++n) {
-            if (QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)) ||
-                QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)))
-                continue;
-            server_.start(QStringLiteral("Xvfb"),
-                          {QStringLiteral(":%1").arg(n), QStringLiteral("-screen"),
-                           QStringLiteral("0"), QStringLiteral("1280x1024x24"),
-                           QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-            const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(n);
-            if (QTest::qWaitFor(
-                    [&] {
-                        return QFile::exists(socket) || server_.state() == QProcess::NotRunning;
-                    },
-                    10000) &&
-                server_.state() == QProcess::Running) {
-                display_ = QStringLiteral(":%1").arg(n);
-                return true;
+        const int lock = ::open("/tmp/halvora-xvfb-start.lock", O_CREAT | O_RDWR, 0666);
+        if (lock >= 0)
+            ::flock(lock, LOCK_EX);
+        const QString size = QStringLiteral("%1 1024").arg(1280 + 2 * (::getpid() % 100));
+        bool ok = false;
+        for (int attempt = 0; attempt < 3 && !ok; ++attempt) {
+            ok = startServer(size) &&
+                 xdotool({QStringLiteral("getdisplaygeometry")}).startsWith(size);
+            if (ok) {
+                QTest::qWait(300);
+                ok = server_.state() == QProcess::Running;
             }
-            stopServer(); // taken meanwhile by someone else: try the next one
+            if (!ok)
+                stopServer();
         }
-        return false;
+        if (lock >= 0) {
+            ::flock(lock, LOCK_UN);
+            ::close(lock);
+        }
+        return ok;
     }
     ~XSession() { stopServer(); }
 
@@ -106,6 +110,34 @@ public:
     }
 
 private:
+    bool startServer(const QString& size) {
+        int fds[2];
+        if (::pipe(fds) != 0)
+            return false;
+        server_.start(
+            QStringLiteral("Xvfb"),
+            {QStringLiteral("-displayfd"), QString::number(fds[1]), QStringLiteral("-screen"),
+             QStringLiteral("0"),
+             QString(size).replace(QLatin1Char(' '), QLatin1Char('x')) + QStringLiteral("x24"),
+             QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        ::close(fds[1]);
+        QByteArray number;
+        const bool reported = QTest::qWaitFor(
+            [&] {
+                pollfd p{fds[0], POLLIN, 0};
+                char c = 0;
+                while (::poll(&p, 1, 0) > 0 && ::read(fds[0], &c, 1) == 1 && c != '\n')
+                    number += c;
+                return c == '\n' || server_.state() == QProcess::NotRunning;
+            },
+            15000);
+        ::close(fds[0]);
+        if (!reported || number.isEmpty() || server_.state() != QProcess::Running)
+            return false;
+        display_ = QStringLiteral(":") + QString::fromLatin1(number);
+        return true;
+    }
+
     void stopServer() {
         if (server_.state() != QProcess::NotRunning) {
             server_.terminate();
