@@ -12,15 +12,7 @@ QImage ScaleFrame(const QImage& frame, int scale) {
         return frame;
     const QImage src = frame.convertToFormat(QImage::Format_RGB32);
     QImage out(src.width() * scale, src.height() * scale, QImage::Format_RGB32);
-    for (int y = 0; y < src.height(); ++y) {
-        const auto* s = reinterpret_cast<const QRgb*>(src.constScanLine(y));
-        auto* d = reinterpret_cast<QRgb*>(out.scanLine(y * scale));
-        for (int x = 0; x < src.width(); ++x)
-            std::fill_n(d + x * scale, scale, s[x]);
-        for (int r = 1; r < scale; ++r)
-            std::memcpy(out.scanLine(y * scale + r), d,
-                        static_cast<std::size_t>(out.bytesPerLine()));
-    }
+    ScaleInto(out, src, src.rect(), scale);
     return out;
 }
 
@@ -34,18 +26,24 @@ PlayScreen::PlayScreen(QWidget* parent) : QWidget(parent) {
 }
 
 void PlayScreen::setFrame(const QImage& frame) {
-    // Idle play repeats the same picture; skipping its repaint keeps the client quiet.
-    if (frame.size() == frame_.size() && frame.format() == frame_.format() &&
-        std::memcmp(frame.constBits(), frame_.constBits(),
-                    static_cast<std::size_t>(frame.sizeInBytes())) == 0)
+    if (frame.size() != frame_.size() || frame.depth() != 32) {
+        frame_ = frame.convertToFormat(QImage::Format_RGB32);
+        rescale();
+        update();
         return;
-    if (frame.size() == frame_.size() && frame.format() == frame_.format())
-        std::memcpy(frame_.bits(), frame.constBits(),
-                    static_cast<std::size_t>(frame.sizeInBytes()));
-    else
-        frame_ = frame.copy();
-    rescale();
-    update();
+    }
+    // Idle play repeats most of the picture: only the part that changed is copied, enlarged
+    // and repainted, so a still screen costs no repaint at all.
+    const QRect dirty = ChangedArea(frame_, frame);
+    if (dirty.isEmpty())
+        return;
+    const auto bytes = static_cast<std::size_t>(dirty.width()) * 4;
+    for (int y = dirty.top(); y <= dirty.bottom(); ++y)
+        std::memcpy(reinterpret_cast<QRgb*>(frame_.scanLine(y)) + dirty.left(),
+                    reinterpret_cast<const QRgb*>(frame.constScanLine(y)) + dirty.left(), bytes);
+    if (scale_ > 1)
+        ScaleInto(shown_, frame_, dirty, scale_);
+    update(QRect(dirty.topLeft() * scale_, dirty.size() * scale_));
 }
 
 void PlayScreen::setScale(int scale) {
@@ -56,7 +54,60 @@ void PlayScreen::setScale(int scale) {
 }
 
 void PlayScreen::rescale() {
-    shown_ = ScaleFrame(frame_, scale_);
+    // At 1x the frame itself is painted.
+    shown_ = scale_ > 1 ? ScaleFrame(frame_, scale_) : QImage();
+}
+
+QRect ChangedArea(const QImage& before, const QImage& after) {
+    if (before.size() != after.size() || before.depth() != 32 || after.depth() != 32)
+        return after.rect();
+    // Whole rows first, then columns in blocks of a tile within the changed rows.
+    const int width = after.width();
+    const auto rowBytes = static_cast<std::size_t>(width) * 4;
+    int top = -1, bottom = -1;
+    for (int y = 0; y < after.height(); ++y)
+        if (std::memcmp(before.constScanLine(y), after.constScanLine(y), rowBytes) != 0) {
+            if (top < 0)
+                top = y;
+            bottom = y;
+        }
+    if (top < 0)
+        return {};
+    constexpr int Block = TilePixels;
+    const int blocks = (width + Block - 1) / Block;
+    int left = blocks, right = -1;
+    for (int y = top; y <= bottom; ++y) {
+        const auto* b = reinterpret_cast<const QRgb*>(before.constScanLine(y));
+        const auto* a = reinterpret_cast<const QRgb*>(after.constScanLine(y));
+        for (int k = 0; k < blocks; ++k) {
+            if (k >= left && k <= right)
+                continue; // already inside
+            const int x = k * Block;
+            const auto n = static_cast<std::size_t>(std::min(Block, width - x)) * 4;
+            if (std::memcmp(b + x, a + x, n) != 0) {
+                left = std::min(left, k);
+                right = std::max(right, k);
+            }
+        }
+    }
+    const int x0 = left * Block;
+    const int x1 = std::min(width, (right + 1) * Block);
+    return QRect(x0, top, x1 - x0, bottom - top + 1);
+}
+
+void ScaleInto(QImage& out, const QImage& frame, const QRect& area, int scale) {
+    const auto bytes = static_cast<std::size_t>(area.width() * scale) * 4;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const auto* s = reinterpret_cast<const QRgb*>(frame.constScanLine(y));
+        auto* d = reinterpret_cast<QRgb*>(out.scanLine(y * scale)) + area.left() * scale;
+        for (int x = area.left(); x <= area.right(); ++x)
+            d = std::fill_n(d, scale, s[x]);
+        const auto* first =
+            reinterpret_cast<const QRgb*>(out.constScanLine(y * scale)) + area.left() * scale;
+        for (int r = 1; r < scale; ++r)
+            std::memcpy(reinterpret_cast<QRgb*>(out.scanLine(y * scale + r)) + area.left() * scale,
+                        first, bytes);
+    }
 }
 
 QPoint PlayScreen::toFramePixel(QPoint widgetPos) const {
@@ -68,7 +119,7 @@ QPoint PlayScreen::toFramePixel(QPoint widgetPos) const {
 void PlayScreen::paintEvent(QPaintEvent* e) {
     QPainter p(this);
     const QRect r = e->rect();
-    p.drawImage(r.topLeft(), shown_, r);
+    p.drawImage(r.topLeft(), scale_ > 1 ? shown_ : frame_, r);
 }
 
 void PlayScreen::mousePressEvent(QMouseEvent* e) {

@@ -36,11 +36,15 @@ private:
     void rescale();
 
     QImage frame_; // as composed
-    QImage shown_; // scaled copy that is painted
+    QImage shown_; // the enlarged copy painted above 1x
     int scale_ = 1;
 };
 
 // Nearest-neighbour enlargement by a whole factor.
 QImage ScaleFrame(const QImage& frame, int scale);
+// Enlarges `area` of `frame` into the same area of `out`, which is `scale` times larger.
+void ScaleInto(QImage& out, const QImage& frame, const QRect& area, int scale);
+// The rows that differ, widened to whole tile columns; empty when the pictures are equal.
+QRect ChangedArea(const QImage& before, const QImage& after);
 
 } // namespace halvora

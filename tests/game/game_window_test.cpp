@@ -190,3 +190,38 @@ TEST(GameWindow, QuitButtonAndClosingAskToEnd) {
 
 } // namespace
 } // namespace halvora
+
+namespace halvora {
+namespace {
+
+TEST(PlayScreen, ChangedAreaCoversTheChangedRowsInWholeTileColumns) {
+    QImage a(512, 384, QImage::Format_RGB32);
+    a.fill(qRgb(1, 1, 1));
+    QImage b = a.copy();
+    EXPECT_TRUE(ChangedArea(a, b).isEmpty());
+    b.setPixel(70, 100, qRgb(9, 9, 9));
+    b.setPixel(200, 140, qRgb(9, 9, 9));
+    EXPECT_EQ(ChangedArea(a, b), QRect(64, 100, 160, 41));
+    b.setPixel(511, 383, qRgb(9, 9, 9));
+    EXPECT_EQ(ChangedArea(a, b), QRect(64, 100, 448, 284));
+}
+
+TEST(PlayScreen, PartialRepaintsShowTheWholeFrameAtEveryScale) {
+    for (int scale : {1, 2, 3}) {
+        PlayScreen screen;
+        screen.setScale(scale);
+        QImage frame(512, 384, QImage::Format_RGB32);
+        frame.fill(qRgb(20, 40, 60));
+        screen.setFrame(frame);
+        for (int i = 0; i < 5; ++i) {
+            frame.setPixel(37 * i + 3, 61 * i + 2, qRgb(200, 10 * i, 0));
+            screen.setFrame(frame);
+        }
+        EXPECT_EQ(screen.frame(), frame);
+        const QImage shown = screen.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(shown, ScaleFrame(frame, scale)) << scale;
+    }
+}
+
+} // namespace
+} // namespace halvora
