@@ -1,0 +1,167 @@
+// The real client against the real server: accounts, a character, the world, the next map
+// with its cache file, and two clients meeting and talking, watched by a scripted third.
+#include "data/map_file.h"
+#include "play_e2e/x_session.h"
+#include "server/test_client.h"
+#include "world.h"
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace halvora;
+using halvora::test::Client;
+using halvora::test::Fields;
+using halvora::test::ServerProcess;
+using halvora::testing::XSession;
+
+namespace {
+
+// One client program in a program folder of its own.
+class ClientProgram {
+public:
+    // `title` is the game name of its config.ini, which titles its game window.
+    bool start(XSession& x, quint16 port, const QString& title) {
+        const QString bin = qEnvironmentVariable("HALVORA_BIN");
+        const QDir dir(folder_.path());
+        if (!QFile::copy(bin + "/halvora", dir.filePath("halvora")) || !dir.mkpath("gfx"))
+            return false;
+        QFile::setPermissions(dir.filePath("halvora"), QFile::ExeOwner | QFile::ReadOwner);
+        for (const char* sheet : {"tiles.bmp", "sprites.bmp", "items.bmp"})
+            if (!QFile::copy(bin + "/gfx/" + sheet, dir.filePath(QString("gfx/") + sheet)))
+                return false;
+        QFile ini(dir.filePath("config.ini"));
+        if (!ini.open(QIODevice::WriteOnly))
+            return false;
+        ini.write(QStringLiteral("[IPCONFIG]\nIP=127.0.0.1\nPORT=%1\nGAME_NAME=%2\n")
+                      .arg(port)
+                      .arg(title)
+                      .toLatin1());
+        ini.close();
+        proc_.setProcessEnvironment(x.environment());
+        proc_.setWorkingDirectory(folder_.path());
+        proc_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        proc_.start(dir.filePath("halvora"), {});
+        return proc_.waitForStarted(10000);
+    }
+    ~ClientProgram() {
+        if (proc_.state() != QProcess::NotRunning) {
+            proc_.terminate();
+            if (!proc_.waitForFinished(5000))
+                proc_.kill();
+            proc_.waitForFinished(2000);
+        }
+    }
+    QString path(const QString& rel) const { return QDir(folder_.path()).filePath(rel); }
+
+private:
+    QTemporaryDir folder_;
+    QProcess proc_;
+};
+
+class ClientServer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!XSession::Available())
+            GTEST_SKIP() << "Xvfb and xdotool are needed (scripts/install-deps)";
+        const QString bin = qEnvironmentVariable("HALVORA_BIN");
+        if (bin.isEmpty() || !QFile::exists(bin + "/halvora") ||
+            !QFile::exists(bin + "/gfx/tiles.bmp"))
+            GTEST_SKIP() << "the client is not built";
+        ASSERT_TRUE(server.start());
+        ASSERT_TRUE(x.start());
+    }
+
+    // Through the menus by keyboard: new account, login, new character, into the world.
+    void playThrough(ClientProgram& program, const QString& account, const QString& character) {
+        ASSERT_TRUE(program.start(x, server.port(), Title(character)));
+        ASSERT_TRUE(x.focus("MMORPG"));
+        ASSERT_TRUE(x.key("alt+n"));
+        ASSERT_TRUE(x.focus("New Account"));
+        ASSERT_TRUE(x.type(account));
+        ASSERT_TRUE(x.key("Tab"));
+        ASSERT_TRUE(x.type("secret1"));
+        ASSERT_TRUE(x.key("Return"));
+        ASSERT_TRUE(x.focus(" ")); // "Your account has been created ..."
+        ASSERT_TRUE(x.key("Return"));
+        ASSERT_TRUE(x.focus("MMORPG"));
+        ASSERT_TRUE(x.key("alt+l"));
+        ASSERT_TRUE(x.focus("Login"));
+        ASSERT_TRUE(x.type(account));
+        ASSERT_TRUE(x.key("Tab"));
+        ASSERT_TRUE(x.type("secret1"));
+        ASSERT_TRUE(x.key("Return"));
+        ASSERT_TRUE(x.focus("Characters"));
+        ASSERT_TRUE(x.key("Tab"));
+        ASSERT_TRUE(x.key("Tab"));
+        ASSERT_TRUE(x.key("space")); // New Character
+        ASSERT_TRUE(x.focus("New Character"));
+        ASSERT_TRUE(x.type(character));
+        ASSERT_TRUE(x.key("Return"));
+        ASSERT_TRUE(x.focus("Characters"));
+        ASSERT_TRUE(x.key("Return")); // Use Character: the new one is in the first slot
+        ASSERT_TRUE(x.focus(Title(character)));
+    }
+    static QString Title(const QString& character) {
+        return QStringLiteral("Halvora %1").arg(character);
+    }
+
+    // The scripted observer waits until `name` is online.
+    bool online(const QByteArray& name) {
+        return QTest::qWaitFor(
+            [&] {
+                observer.send("WHOSONLINE");
+                return observer.waitFor("playermsg", 500).value(1).contains(name);
+            },
+            20000);
+    }
+
+    QTemporaryDir data;
+    ServerProcess server{data.path()};
+    XSession x;
+    Client observer;
+};
+
+} // namespace
+
+TEST_F(ClientServer, TwoClientsMeetTalkAndOneWalksOntoTheNextMap) {
+    ASSERT_TRUE(observer.connectTo(server.port()));
+    ASSERT_GT(observer.enterWorld("watcher", "Watcher"), 0);
+    observer.send("playermove", {"3", "1"}); // off the start tile, out of the way south
+    ASSERT_TRUE(observer.none("playerxy", 300));
+
+    auto aria = std::make_unique<ClientProgram>();
+    playThrough(*aria, "alice", "Aria");
+    ASSERT_TRUE(online("Aria"));
+    auto brand = std::make_unique<ClientProgram>();
+    playThrough(*brand, "bob", "Brand");
+    ASSERT_TRUE(online("Brand"));
+
+    // Brand talks; everyone on the map hears it.
+    ASSERT_TRUE(x.type("hello Aria"));
+    ASSERT_TRUE(x.key("Return"));
+    EXPECT_EQ(observer.waitFor("saymsg", 10000).value(1), "Brand: hello Aria");
+
+    // Aria, on the start tile (7,7), walks south through the town onto the fields: the observer sees the steps, and the
+    // client keeps the new map in its cache, byte for byte what the server serves.
+    ASSERT_TRUE(x.focus(Title("Aria")));
+    const QString cache = aria->path("maps/map2.dat");
+    ASSERT_TRUE(x.keyDown("Down"));
+    const bool arrived = QTest::qWaitFor([&] { return QFile::exists(cache); }, 15000);
+    ASSERT_TRUE(x.keyUp("Down"));
+    ASSERT_TRUE(arrived);
+    EXPECT_FALSE(observer.waitFor("playermove", 1000).isEmpty());
+    QTest::qWait(300); // the file is renamed into place whole; give the rename its moment
+    // HALVORA_E2E_SCREENSHOT=file.png keeps a picture of the screen to look at.
+    if (const QString shot = qEnvironmentVariable("HALVORA_E2E_SCREENSHOT"); !shot.isEmpty())
+        QProcess::execute("import", {"-display", x.display(), "-window", "root", shot});
+    QFile f(cache);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    server::World world;
+    QStringList errors;
+    ASSERT_TRUE(server::LoadWorld(QDir(data.path()).filePath("world"), server::BuiltinCatalogue(),
+                                  world, errors));
+    EXPECT_EQ(f.readAll(), EncodeMapRecord(*world.map(2)));
+}

@@ -1,0 +1,10 @@
+# The real client (under Xvfb, driven with xdotool) against the real sandbox server.
+halvora_test_folder(e2e ON halvora_server_core Qt6::Network Qt6::Test)
+if(TARGET tests_e2e)
+  target_sources(tests_e2e PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/server/test_client.cpp)
+  foreach(dep halvora halvora-server halvora_art)
+    if(TARGET ${dep})
+      add_dependencies(tests_e2e ${dep})
+    endif()
+  endforeach()
+endif()
