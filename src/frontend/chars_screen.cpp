@@ -17,7 +17,7 @@ CharsScreen::CharsScreen(QWidget* parent) : Screen("frmChars", text::CharsCaptio
     layout->addWidget(MakeLabel(text::CharsCaption, "heading", this), 0, Qt::AlignHCenter);
     lstChars_ = new QListWidget(this);
     lstChars_->setObjectName(QStringLiteral("lstChars"));
-    lstChars_->setFixedSize(360, 104);
+    lstChars_->setFixedSize(360, 88);
     lstChars_->setSelectionMode(QAbstractItemView::SingleSelection);
     layout->addWidget(lstChars_);
 

@@ -19,6 +19,7 @@ QString TraceLine(QByteArrayView name) {
 DebugWindow::DebugWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("frmDebug"));
     setWindowTitle(QString::fromLatin1(text::DebugCaption));
+    setAttribute(Qt::WA_StyledBackground);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     txtDebug_ = new QPlainTextEdit(this);

@@ -11,7 +11,7 @@ QString HalvoraStyleSheet() {
     return QStringLiteral(R"(
 QWidget#frmSendGetData, QWidget#frmMainMenu, QWidget#frmNewAccount, QWidget#frmDeleteAccount,
 QWidget#frmLogin, QWidget#frmChars, QWidget#frmNewChar, QWidget#frmCredits, QWidget#frmIpConfig,
-QMessageBox {
+QWidget#frmDebug, QMessageBox {
     background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #232a3d, stop:1 #10131c);
 }
 QWidget { color: #ece3cb; font-size: 10pt; }
