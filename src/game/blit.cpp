@@ -142,10 +142,12 @@ void FillBox(QImage& dst, int left, int top, int right, int bottom, QRgb colour)
     top = std::max(top, 0);
     right = std::min(right, dst.width());
     bottom = std::min(bottom, dst.height());
+    if (left >= right || top >= bottom)
+        return;
     const QRgb c = colour | 0xff000000u;
     for (int y = top; y < bottom; ++y) {
         auto* d = reinterpret_cast<QRgb*>(dst.scanLine(y));
-        std::fill(d + left, d + std::max(left, right), c);
+        std::fill(d + left, d + right, c);
     }
 }
 

@@ -348,3 +348,48 @@ TEST_F(Renderer, ChatLineAtTheBottomLeftInWhite) {
 
 } // namespace
 } // namespace halvora
+
+namespace halvora {
+namespace {
+
+// Any state the server can leave behind is drawn without reading or writing outside memory
+// (the sanitizer build checks it).
+TEST_F(Renderer, AnyStateDrawsSafely) {
+    std::uint32_t seed = 4242;
+    auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+    auto i16 = [&] { return static_cast<std::int16_t>(next() >> 16); };
+    auto u8 = [&] { return static_cast<std::uint8_t>(next() >> 24); };
+    for (int round = 0; round < 30; ++round) {
+        for (TileRecord& t : state.CurrentMap.Tiles)
+            t = {i16(), i16(), i16(), i16(), u8(), 0, 0, 0};
+        for (int i = 1; i <= MapItemCapacity; ++i) {
+            state.MapItems[i] = {i16(), 0, 0, u8(), u8()};
+            state.ItemTable[i].Pic = i16();
+        }
+        for (int i = 1; i <= MapNpcCapacity; ++i) {
+            state.MapNpcs[i] = {i16(), u8(),  u8(),
+                                u8(),  i16(), i16(),
+                                u8(),  u8(),  static_cast<std::int32_t>(next())};
+            state.NpcTable[i].Sprite = i16();
+        }
+        for (int i = 1; i <= PlayerCapacity; ++i) {
+            AddPlayer(i, "Name", u8(), u8(), u8(), static_cast<int>(next()), 1);
+            PlayerRecord& p = *state.player(i);
+            p.OffsetX = i16();
+            p.OffsetY = i16();
+            p.HP = static_cast<double>(i16());
+            p.MaxHP = static_cast<double>(i16());
+            p.PartyPartner = static_cast<std::int32_t>(next());
+            p.Access = u8();
+        }
+        state.CurrentMap.Moral = u8();
+        state.CurrentMap.Inside = u8() & 1;
+        state.TimeOfDay = static_cast<std::int32_t>(next() & 1);
+        state.EditorActive = (next() & 1) != 0;
+        Compose(static_cast<std::int32_t>(next()), static_cast<int>(next() & 1));
+    }
+    SUCCEED();
+}
+
+} // namespace
+} // namespace halvora

@@ -284,3 +284,33 @@ TEST_F(WorldHandlers, NoLocalPlayerYetIsHarmless) {
 
 } // namespace
 } // namespace halvora
+
+namespace halvora {
+namespace {
+
+// Hostile values in every field position of every world message: nothing may crash, and the
+// arrays stay whole (the sanitizer build checks the memory).
+TEST_F(WorldHandlers, HostileFieldsNeverCrash) {
+    const char* names[] = {
+        "playerinv",   "playerinvupdate", "playerworneq", "playerhp",  "playermp", "playersp",
+        "playerstats", "playerdata",      "playermove",   "playerdir", "playerxy", "attack",
+        "npcmove",     "npcdir",          "npcattack",    "spawnnpc",  "npcdead",  "spawnitem"};
+    const QByteArray values[] = {"",       "0",   "-1",         "1",           "5",      "70",
+                                 "71",     "255", "256",        "32768",       "-32769", "1e300",
+                                 "&HFFFF", "abc", "2147483648", "-2147483649", "0.5",    "\xED",
+                                 "1e999"};
+    std::uint32_t seed = 12345;
+    auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+    for (const char* name : names)
+        for (int round = 0; round < 200; ++round) {
+            QByteArray m = QByteArray(name) + '\0';
+            const int fields = static_cast<int>(next() % 160);
+            for (int f = 0; f < fields; ++f)
+                m += values[next() % std::size(values)] + '\0';
+            dispatcher.handleMessage(m);
+        }
+    SUCCEED();
+}
+
+} // namespace
+} // namespace halvora
