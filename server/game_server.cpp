@@ -142,6 +142,7 @@ void GameServer::shutDown() {
     saveTimer_.stop();
     worldTimer_.stop();
     dayTimer_.stop();
+    saveAll(); // one transaction for everyone, then each leaves with nothing left to save
     for (int s = 1; s <= PlayerCapacity; ++s)
         if (player(s))
             leaveGame(s);
@@ -173,7 +174,7 @@ void GameServer::saveAll() {
 
 void GameServer::savePlayer(int slot) {
     OnlinePlayer* p = player(slot);
-    if (!p)
+    if (!p || !p->dirty)
         return;
     if (db_.saveCharacters({&p->ch}))
         p->dirty = false;

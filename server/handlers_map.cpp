@@ -311,6 +311,7 @@ void GameServer::afterStep(int slot) {
         p.ch.hp = p.maxHp;
         p.ch.mp = p.maxMp;
         p.ch.sp = p.maxSp;
+        p.dirty = true;
         sendVitals(slot);
         break;
     default:

@@ -1,5 +1,7 @@
 // What is stored survives a clean stop and a kill -9.
 #include "test_client.h"
+#include <QDir>
+#include <QFile>
 #include <QThread>
 
 using namespace halvora::test;
@@ -77,4 +79,29 @@ TEST(Persistence, KillNineKeepsAccountsCharactersAndMapChanges) {
     EXPECT_EQ(me[4], "2");
     EXPECT_EQ(me[5], "7");
     EXPECT_EQ(me[6], "0");
+}
+
+TEST(Persistence, ThePeriodicSaveBoundsWhatAKillNineLoses) {
+    QTemporaryDir dir;
+    {
+        QFile ini(QDir(dir.path()).filePath("server.ini"));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("spawn_npcs = 0\nsave_seconds = 1\n");
+    }
+    {
+        ServerProcess server(dir.path());
+        ASSERT_TRUE(server.start());
+        Client c;
+        ASSERT_TRUE(c.connectTo(server.port()));
+        ASSERT_GT(c.enterWorld("alice", "Aria"), 0);
+        Walk(c, {"3"});        // (7,7) -> (8,7), no map change
+        QThread::msleep(1500); // one periodic save later
+        server.kill();
+    }
+    ServerProcess server(dir.path());
+    ASSERT_TRUE(server.start());
+    Client c;
+    const Fields me = Rejoin(c, server.port(), "alice");
+    ASSERT_EQ(me.size(), 10);
+    EXPECT_EQ(me[5], "8");
 }
