@@ -7,9 +7,12 @@
 namespace halvora::test {
 
 QString ServerBinary() {
+    // HALVORA_BIN names the program folder; without it, the one beside the tests' folder.
     const QByteArray bin = qgetenv("HALVORA_BIN");
-    return QDir(bin.isEmpty() ? QStringLiteral("build/bin") : QString::fromLocal8Bit(bin))
-        .filePath(QStringLiteral("halvora-server"));
+    const QString dir = bin.isEmpty()
+                            ? QCoreApplication::applicationDirPath() + QStringLiteral("/../bin")
+                            : QString::fromLocal8Bit(bin);
+    return QDir(dir).filePath(QStringLiteral("halvora-server"));
 }
 
 bool ServerProcess::start(const QStringList& extra) {
