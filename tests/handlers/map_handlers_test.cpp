@@ -2,6 +2,7 @@
 #include "data/app_paths.h"
 #include "data/client_state.h"
 #include "data/map_file.h"
+#include "hostile_messages.h"
 #include "net/map_handlers.h"
 #include "net/map_wire.h"
 #include "net/requests.h"
@@ -206,16 +207,8 @@ TEST_F(MapHandlers, HostileFieldsNeverCrash) {
     const QByteArray values[] = {"",    "0",          "-1",          "7",
                                  "255", "256",        "-32769",      "1e300",
                                  "abc", "2147483647", "-2147483648", "99999999999"};
-    std::uint32_t seed = 99;
-    auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
-    for (const char* name : {"checkformap", "mapdata", "mapitemdata", "mapnpcdata", "mapdone"})
-        for (int round = 0; round < 40; ++round) {
-            QByteArray m = QByteArray(name) + '\0';
-            const int fields = static_cast<int>(next() % 1600);
-            for (int f = 0; f < fields; ++f)
-                m += values[next() % std::size(values)] + '\0';
-            dispatcher.handleMessage(m);
-        }
+    const char* names[] = {"checkformap", "mapdata", "mapitemdata", "mapnpcdata", "mapdone"};
+    FeedHostileMessages(dispatcher, names, values, 99, 40, 1600);
     SUCCEED();
 }
 

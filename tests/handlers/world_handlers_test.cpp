@@ -1,6 +1,7 @@
 // World-state messages against a fresh state and a recording user interface.
 #include "data/client_state.h"
 #include "data/clock.h"
+#include "hostile_messages.h"
 #include "net/world_handlers.h"
 #include <QByteArray>
 #include <gtest/gtest.h>
@@ -299,16 +300,7 @@ TEST_F(WorldHandlers, HostileFieldsNeverCrash) {
                                  "71",     "255", "256",        "32768",       "-32769", "1e300",
                                  "&HFFFF", "abc", "2147483648", "-2147483649", "0.5",    "\xED",
                                  "1e999"};
-    std::uint32_t seed = 12345;
-    auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
-    for (const char* name : names)
-        for (int round = 0; round < 200; ++round) {
-            QByteArray m = QByteArray(name) + '\0';
-            const int fields = static_cast<int>(next() % 160);
-            for (int f = 0; f < fields; ++f)
-                m += values[next() % std::size(values)] + '\0';
-            dispatcher.handleMessage(m);
-        }
+    FeedHostileMessages(dispatcher, names, values, 12345, 200, 160);
     SUCCEED();
 }
 
