@@ -1,9 +1,7 @@
 #pragma once
 // An in-process server on 127.0.0.1 that records what arrives and can answer.
+#include "support/loopback_peer.h"
 #include <QByteArray>
-#include <QPointer>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QtTest/QTest>
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -21,45 +19,18 @@ inline void PrintTo(const QString& s, std::ostream* os) {
 
 namespace halvora::testing {
 
-class Peer {
+class Peer : public LoopbackPeer {
 public:
-    Peer() {
-        server_.listen(QHostAddress::LocalHost, 0);
-        QObject::connect(&server_, &QTcpServer::newConnection, [this] {
-            while (QTcpSocket* s = server_.nextPendingConnection()) {
-                socket_ = s;
-                ++connections_;
-                QObject::connect(s, &QTcpSocket::readyRead,
-                                 [this, s] { received_ += s->readAll(); });
-            }
-        });
-    }
-    quint16 port() const { return server_.serverPort(); }
-    const QByteArray& received() const { return received_; }
-    void clear() { received_.clear(); }
-    int connections() const { return connections_; }
-    bool connected() const {
-        return socket_ && socket_->state() == QAbstractSocket::ConnectedState;
-    }
     // Sends bytes to the client: '|' stands for the separator, each message ends with '#'
     // standing for the terminator.
     void send(QByteArray wire) {
         wire.replace('|', '\0').replace('#', '\xED');
-        if (socket_) {
-            socket_->write(wire);
-            socket_->flush();
-        }
+        write(wire);
     }
     // Waits until the bytes received end with `tail` or the time is up.
     bool waitForTail(const QByteArray& tail, int ms = 3000) {
-        return QTest::qWaitFor([&] { return received_.endsWith(tail); }, ms);
+        return QTest::qWaitFor([&] { return received().endsWith(tail); }, ms);
     }
-
-private:
-    QTcpServer server_;
-    QPointer<QTcpSocket> socket_;
-    QByteArray received_;
-    int connections_ = 0;
 };
 
 // A port on 127.0.0.1 that never completes a connection: its accept queue is full, so the

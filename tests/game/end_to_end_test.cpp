@@ -9,13 +9,11 @@
 #include "game/play_screen.h"
 #include "net/map_wire.h"
 #include "net/requests.h"
+#include "support/loopback_peer.h"
 #include "test_sheets.h"
 #include <QDir>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -23,46 +21,22 @@
 namespace halvora {
 namespace {
 
-// A server that records what arrives and sends framed messages.
-class Peer {
-public:
-    Peer() {
-        server_.listen(QHostAddress::LocalHost, 0);
-        QObject::connect(&server_, &QTcpServer::newConnection, [this] {
-            while (QTcpSocket* s = server_.nextPendingConnection()) {
-                socket_ = s;
-                QObject::connect(s, &QTcpSocket::readyRead,
-                                 [this, s] { received_ += s->readAll(); });
-            }
-        });
-    }
-    quint16 port() const { return server_.serverPort(); }
-    bool waitFor(const QByteArray& bytes) {
-        return QTest::qWaitFor([&] { return received_.contains(bytes); }, 5000);
-    }
-    void send(const QByteArray& framed) {
-        socket_->write(framed);
-        socket_->flush();
-    }
-    void send(std::initializer_list<QByteArray> fields) {
-        QByteArray m;
-        for (const QByteArray& f : fields)
-            m += f + '\0';
-        send(m + '\xED');
-    }
-
-private:
-    QTcpServer server_;
-    QPointer<QTcpSocket> socket_;
-    QByteArray received_;
-};
-
 QByteArray Framed(std::initializer_list<QByteArray> fields) {
     QByteArray m;
     for (const QByteArray& f : fields)
         m += f + '\0';
     return m + '\xED';
 }
+
+// A server that records what arrives and sends framed messages.
+class Peer : public LoopbackPeer {
+public:
+    bool waitFor(const QByteArray& bytes) {
+        return QTest::qWaitFor([&] { return received().contains(bytes); }, 5000);
+    }
+    void send(const QByteArray& framed) { write(framed); }
+    void send(std::initializer_list<QByteArray> fields) { send(Framed(fields)); }
+};
 
 MapRecord Meadow() {
     MapRecord map;

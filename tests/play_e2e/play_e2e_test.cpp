@@ -3,11 +3,9 @@
 #include "data/records.h"
 #include "net/map_wire.h"
 #include "net/message_builder.h"
+#include "support/loopback_peer.h"
 #include "x_session.h"
-#include <QPointer>
 #include <QProcess>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
@@ -18,34 +16,15 @@ namespace halvora::testing {
 namespace {
 
 // The server's side, scripted by the test.
-class ScriptedPeer {
+class ScriptedPeer : public LoopbackPeer {
 public:
-    ScriptedPeer() {
-        server_.listen(QHostAddress::LocalHost, 0);
-        QObject::connect(&server_, &QTcpServer::newConnection, [this] {
-            while (QTcpSocket* s = server_.nextPendingConnection()) {
-                socket_ = s;
-                ++connections_;
-                QObject::connect(s, &QTcpSocket::readyRead,
-                                 [this, s] { received_ += s->readAll(); });
-            }
-        });
-    }
-    quint16 port() const { return server_.serverPort(); }
-    int connections() const { return connections_; }
-    const QByteArray& received() const { return received_; }
-
-    void send(const QByteArray& framed) {
-        ASSERT_TRUE(socket_);
-        socket_->write(framed);
-        socket_->flush();
-    }
+    void send(const QByteArray& framed) { ASSERT_TRUE(write(framed)); }
 
     // The complete messages so far, as "name|field|field": every element on the wire is
     // followed by code 0 and every message by code 237.
     std::vector<std::string> messages() const {
         std::vector<std::string> out;
-        const QList<QByteArray> parts = received_.split('\xED');
+        const QList<QByteArray> parts = received().split('\xED');
         for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
             QByteArray m = parts[i];
             std::string text =
@@ -75,12 +54,6 @@ public:
             },
             ms);
     }
-
-private:
-    QTcpServer server_;
-    QPointer<QTcpSocket> socket_;
-    QByteArray received_;
-    int connections_ = 0;
 };
 
 QByteArray Message(const char* name, std::initializer_list<QByteArray> fields) {
