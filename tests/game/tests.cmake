@@ -1,4 +1,4 @@
-# Renderer, loop, movement, game window and session: widgets, with their own QApplication main.
+# Renderer, loop, movement, game window and session: widgets, run under the shared QApplication main.
 halvora_test_folder(game ON halvora_game Qt6::Test)
 if(TARGET tests_game)
   # The end-to-end test runs the real program's Application in-process.

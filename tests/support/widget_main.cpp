@@ -1,4 +1,4 @@
-// The game window needs a QApplication. Test discovery runs this program without the test
+// Widget test folders need a QApplication. Test discovery runs the program without the test
 // environment, so the offscreen platform is the default here too.
 #include <QApplication>
 #include <gtest/gtest.h>
