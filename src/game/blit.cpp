@@ -10,31 +10,24 @@ struct Span {
     int dx, dy, sx, sy, w, h;
 };
 
+// A start below 0 moves up to 0: the length shrinks and the other image's start moves along.
+void ClipStart(int& start, int& other, int& length) {
+    if (start < 0) {
+        length += start;
+        other -= start;
+        start = 0;
+    }
+}
+
 // Clips a copy to both images; w or h end up <= 0 when nothing is left.
 Span Clip(const QImage& dst, int dx, int dy, const QImage& src, int sx, int sy, int w, int h) {
     // Source bounds first, moving the destination along.
-    if (sx < 0) {
-        w += sx;
-        dx -= sx;
-        sx = 0;
-    }
-    if (sy < 0) {
-        h += sy;
-        dy -= sy;
-        sy = 0;
-    }
+    ClipStart(sx, dx, w);
+    ClipStart(sy, dy, h);
     w = std::min(w, src.width() - sx);
     h = std::min(h, src.height() - sy);
-    if (dx < 0) {
-        w += dx;
-        sx -= dx;
-        dx = 0;
-    }
-    if (dy < 0) {
-        h += dy;
-        sy -= dy;
-        dy = 0;
-    }
+    ClipStart(dx, sx, w);
+    ClipStart(dy, sy, h);
     w = std::min(w, dst.width() - dx);
     h = std::min(h, dst.height() - dy);
     return {dx, dy, sx, sy, w, h};
