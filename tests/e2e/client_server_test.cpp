@@ -3,6 +3,7 @@
 #include "data/map_file.h"
 #include "play_e2e/x_session.h"
 #include "server/test_client.h"
+#include "support/stop_process.h"
 #include "world.h"
 #include <QDir>
 #include <QFile>
@@ -46,14 +47,7 @@ public:
         proc_.start(dir.filePath("halvora"), {});
         return proc_.waitForStarted(10000);
     }
-    ~ClientProgram() {
-        if (proc_.state() != QProcess::NotRunning) {
-            proc_.terminate();
-            if (!proc_.waitForFinished(5000))
-                proc_.kill();
-            proc_.waitForFinished(2000);
-        }
-    }
+    ~ClientProgram() { StopProcess(proc_); }
     QString path(const QString& rel) const { return QDir(folder_.path()).filePath(rel); }
 
 private:
@@ -144,8 +138,9 @@ TEST_F(ClientServer, TwoClientsMeetTalkAndOneWalksOntoTheNextMap) {
     ASSERT_TRUE(x.key("Return"));
     EXPECT_EQ(observer.waitFor("saymsg", 10000).value(1), "Brand: hello Aria");
 
-    // Aria, on the start tile (7,7), walks south through the town onto the fields: the observer sees the steps, and the
-    // client keeps the new map in its cache, byte for byte what the server serves.
+    // Aria, on the start tile (7,7), walks south through the town onto the fields: the observer
+    // sees the steps, and the client keeps the new map in its cache, byte for byte what the server
+    // serves.
     ASSERT_TRUE(x.focus(Title("Aria")));
     const QString cache = aria->path("maps/map2.dat");
     ASSERT_TRUE(x.keyDown("Down"));

@@ -4,6 +4,7 @@
 #include "net/map_wire.h"
 #include "net/message_builder.h"
 #include "support/loopback_peer.h"
+#include "support/stop_process.h"
 #include "x_session.h"
 #include <QProcess>
 #include <QTemporaryDir>
@@ -124,14 +125,7 @@ protected:
         }
         FAIL() << "the client could not open a display";
     }
-    void TearDown() override {
-        if (client_.state() != QProcess::NotRunning) {
-            client_.terminate();
-            if (!client_.waitForFinished(5000))
-                client_.kill();
-            client_.waitForFinished(2000);
-        }
-    }
+    void TearDown() override { StopProcess(client_); }
 
     QTemporaryDir folder_;
     ScriptedPeer peer_;

@@ -1,6 +1,7 @@
 #pragma once
 // A private X display (Xvfb) and xdotool to type into the program shown on it. Every wait
 // keeps this process's event loop running, so the in-process peer goes on receiving.
+#include "support/stop_process.h"
 #include <QDir>
 #include <QProcess>
 #include <QStandardPaths>
@@ -138,14 +139,7 @@ private:
         return true;
     }
 
-    void stopServer() {
-        if (server_.state() != QProcess::NotRunning) {
-            server_.terminate();
-            if (!server_.waitForFinished(5000))
-                server_.kill();
-            server_.waitForFinished(2000);
-        }
-    }
+    void stopServer() { StopProcess(server_); }
     QProcess server_;
     QString display_;
 };
