@@ -10,6 +10,7 @@
 #include "net/map_wire.h"
 #include "net/requests.h"
 #include "support/loopback_peer.h"
+#include "support/message_bytes.h"
 #include "test_sheets.h"
 #include <QDir>
 #include <QLineEdit>
@@ -20,13 +21,6 @@
 
 namespace halvora {
 namespace {
-
-QByteArray Framed(std::initializer_list<QByteArray> fields) {
-    QByteArray m;
-    for (const QByteArray& f : fields)
-        m += f + '\0';
-    return m + '\xED';
-}
 
 // A server that records what arrives and sends framed messages.
 class Peer : public LoopbackPeer {

@@ -7,6 +7,7 @@
 #include "net/dispatcher.h"
 #include "net/requests.h"
 #include "sound/music.h"
+#include "support/message_bytes.h"
 #include "test_sheets.h"
 #include <QApplication>
 #include <QDir>
@@ -19,13 +20,6 @@
 
 namespace halvora {
 namespace {
-
-QByteArray Message(std::initializer_list<QByteArray> fields) {
-    QByteArray m;
-    for (const QByteArray& f : fields)
-        m += f + '\0';
-    return m;
-}
 
 QMessageBox* Notice() {
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -101,10 +95,10 @@ TEST_F(Session, EnteringRunsTheLoopAndDrawsTheMap) {
 
 TEST_F(Session, HandlersReachTheWindowAndTheSlide) {
     auto game = Make();
-    dispatcher.handleMessage(Message({"playerhp", "60", "45"}));
+    dispatcher.handleMessage(MessageBytes({"playerhp", "60", "45"}));
     EXPECT_EQ(game->window().findChild<QLabel*>("lblHP")->text(), QStringLiteral("45/60   75%"));
     state.SetPlayerName(4, QStringLiteral("Four"));
-    dispatcher.handleMessage(Message({"playermove", "4", "6", "3", "3", "1", "0"}));
+    dispatcher.handleMessage(MessageBytes({"playermove", "4", "6", "3", "3", "1", "0"}));
     EXPECT_EQ(state.player(4)->OffsetX, -28);
 }
 

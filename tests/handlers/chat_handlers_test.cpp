@@ -1,5 +1,6 @@
 #include "net/chat_handlers.h"
 #include "net/dispatcher.h"
+#include "support/message_bytes.h"
 #include <QByteArray>
 #include <gtest/gtest.h>
 #include <initializer_list>
@@ -30,13 +31,7 @@ struct ChatHandlers {
                              [this](const QByteArray& m) { sent.push_back(m); });
     }
     // One message as the server frames it: each element followed by code 0, then code 237.
-    void receive(std::initializer_list<QByteArray> elements) {
-        QByteArray m;
-        for (const auto& e : elements)
-            m += e + QByteArray(1, '\0');
-        m += '\xED';
-        dispatcher.feed(m);
-    }
+    void receive(std::initializer_list<QByteArray> elements) { dispatcher.feed(Framed(elements)); }
 };
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "net/map_handlers.h"
 #include "net/map_wire.h"
 #include "net/requests.h"
+#include "support/message_bytes.h"
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -27,13 +28,6 @@ struct RecordingMapUi : MapUi {
 QByteArray Unframed(QByteArray framed) {
     framed.chop(1); // the terminator
     return framed;
-}
-
-QByteArray Message(std::initializer_list<QByteArray> fields) {
-    QByteArray m;
-    for (const QByteArray& f : fields)
-        m += f + '\0';
-    return m;
 }
 
 MapRecord SampleMap(int revision) {
@@ -78,7 +72,7 @@ protected:
 
 TEST_F(MapHandlers, ACurrentCacheIsLoadedAndNeedmapSaysNo) {
     Cache(3, SampleMap(7));
-    Send(Message({"checkformap", "3", "7"}));
+    Send(MessageBytes({"checkformap", "3", "7"}));
     ASSERT_EQ(ui.sent.size(), 1u);
     EXPECT_EQ(ui.sent[0], req::NeedMap(false));
     EXPECT_EQ(state.IncomingMap.Name.trimmed(), QStringLiteral("Harbour"));
@@ -87,12 +81,12 @@ TEST_F(MapHandlers, ACurrentCacheIsLoadedAndNeedmapSaysNo) {
 
 TEST_F(MapHandlers, AnythingElseAsksForTheMapAndLeavesTheCacheAlone) {
     Cache(3, SampleMap(7));
-    Send(Message({"checkformap", "3", "8"}));
-    Send(Message({"checkformap", "9", "0"})); // no file at all
+    Send(MessageBytes({"checkformap", "3", "8"}));
+    Send(MessageBytes({"checkformap", "9", "0"})); // no file at all
     QFile short4(MapFilePath(paths, 4));
     Cache(4, SampleMap(2));
     ASSERT_TRUE(short4.resize(MapFileSize - 1));
-    Send(Message({"checkformap", "4", "2"})); // a short file counts as absent
+    Send(MessageBytes({"checkformap", "4", "2"})); // a short file counts as absent
     ASSERT_EQ(ui.sent.size(), 3u);
     for (const QByteArray& m : ui.sent)
         EXPECT_EQ(m, req::NeedMap(true));
@@ -104,7 +98,7 @@ TEST_F(MapHandlers, CheckForMapHidesOtherPlayersAndClosesDoors) {
     for (int i : {1, 2, 70})
         state.SetPlayerMap(i, 5);
     state.door(3, 3)->DoorOpen = 1;
-    Send(Message({"checkformap", "6", "1"}));
+    Send(MessageBytes({"checkformap", "6", "1"}));
     EXPECT_EQ(state.GetPlayerMap(1), 5);
     EXPECT_EQ(state.GetPlayerMap(2), 0);
     EXPECT_EQ(state.GetPlayerMap(70), 0);
@@ -144,16 +138,16 @@ TEST_F(MapHandlers, MapDataClosesAnOpenEditor) {
 }
 
 TEST_F(MapHandlers, ItemAndNpcListsFillTheIncomingBuffers) {
-    QByteArray items = Message({"mapitemdata"});
+    QByteArray items = MessageBytes({"mapitemdata"});
     for (int i = 1; i <= 20; ++i)
-        items += Message({QByteArray::number(i), QByteArray::number(i * 100), "5",
-                          QByteArray::number(i % 16), "2"});
+        items += MessageBytes({QByteArray::number(i), QByteArray::number(i * 100), "5",
+                               QByteArray::number(i % 16), "2"});
     Send(items);
     EXPECT_EQ(state.IncomingMapItems[20], (MapItemSlot{20, 2000, 5, 4, 2}));
     state.IncomingMapNpcs[2].OffsetX = 9; // not carried, not touched
-    QByteArray npcs = Message({"mapnpcdata"});
+    QByteArray npcs = MessageBytes({"mapnpcdata"});
     for (int i = 1; i <= 5; ++i)
-        npcs += Message({QByteArray::number(i + 10), "3", "4", "1"});
+        npcs += MessageBytes({QByteArray::number(i + 10), "3", "4", "1"});
     Send(npcs);
     EXPECT_EQ(state.IncomingMapNpcs[2].NpcNum, 12);
     EXPECT_EQ(state.IncomingMapNpcs[2].Dir, DirDown);
@@ -176,7 +170,7 @@ TEST_F(MapHandlers, MapDoneMakesTheMapCurrentPlaysItsMusicAndSendsTheTime) {
         state.IncomingMap = map;
         state.IncomingMapItems[4] = {5, 1, 0, 2, 2};
         state.IncomingMapNpcs[1] = {7, 1, 1, 0, 0, 0, 0, 0, 0};
-        Send(Message({"mapdone"}));
+        Send(MessageBytes({"mapdone"}));
         EXPECT_EQ(state.CurrentMap, map);
         EXPECT_EQ(state.MapItems[4], state.IncomingMapItems[4]);
         EXPECT_EQ(state.MapNpcs[1].NpcNum, 7);
@@ -188,12 +182,12 @@ TEST_F(MapHandlers, MapDoneMakesTheMapCurrentPlaysItsMusicAndSendsTheTime) {
 
 TEST_F(MapHandlers, MalformedChecksAndListsChangeNothing) {
     state.SetPlayerMap(2, 5);
-    Send(Message({"checkformap", "3"}));
+    Send(MessageBytes({"checkformap", "3"}));
     EXPECT_TRUE(ui.sent.empty());
     EXPECT_EQ(state.GetPlayerMap(2), 5);
-    Send(Message({"mapitemdata", "1", "1", "1", "1", "1"}));
+    Send(MessageBytes({"mapitemdata", "1", "1", "1", "1", "1"}));
     EXPECT_EQ(state.IncomingMapItems[1], MapItemSlot{});
-    Send(Message({"mapnpcdata", "1", "999", "1", "1"}));
+    Send(MessageBytes({"mapnpcdata", "1", "999", "1", "1"}));
     EXPECT_EQ(state.IncomingMapNpcs[1], MapNpcSlot{});
 }
 

@@ -3,6 +3,7 @@
 #include "data/clock.h"
 #include "hostile_messages.h"
 #include "net/world_handlers.h"
+#include "support/message_bytes.h"
 #include <QByteArray>
 #include <gtest/gtest.h>
 #include <initializer_list>
@@ -26,15 +27,6 @@ struct RecordingWorldUi : WorldUi {
     }
 };
 
-QByteArray Message(std::initializer_list<QByteArray> fields) {
-    QByteArray m;
-    for (const QByteArray& f : fields) {
-        m += f;
-        m += '\0';
-    }
-    return m;
-}
-
 class WorldHandlers : public ::testing::Test {
 protected:
     WorldHandlers() {
@@ -44,7 +36,7 @@ protected:
         RegisterWorldHandlers(dispatcher, state, clock, ui);
     }
     void Send(std::initializer_list<QByteArray> fields) {
-        dispatcher.handleMessage(Message(fields));
+        dispatcher.handleMessage(MessageBytes(fields));
     }
     PlayerRecord& Me() { return *state.player(2); }
 
@@ -104,10 +96,10 @@ TEST_F(WorldHandlers, ManaAndStaminaGoToTheirOwnVitals) {
 }
 
 TEST_F(WorldHandlers, InventoryMessagesWriteTheLocalPlayerAndRefreshTheList) {
-    QByteArray m = Message({"playerinv"});
+    QByteArray m = MessageBytes({"playerinv"});
     for (int s = 1; s <= 50; ++s)
-        m +=
-            Message({QByteArray::number(s), QByteArray::number(s * 10), QByteArray::number(s + 1)});
+        m += MessageBytes(
+            {QByteArray::number(s), QByteArray::number(s * 10), QByteArray::number(s + 1)});
     dispatcher.handleMessage(m);
     EXPECT_EQ(Me().Inventory[1], (InventorySlot{1, 10, 2}));
     EXPECT_EQ(Me().Inventory[50], (InventorySlot{50, 500, 51}));

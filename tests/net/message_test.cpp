@@ -1,6 +1,7 @@
 #include "net/message.h"
 #include "net/message_builder.h"
 #include "net/text_check.h"
+#include "support/message_bytes.h"
 #include <gtest/gtest.h>
 #include <string>
 
@@ -12,17 +13,8 @@ template <std::size_t N> QByteArray Bytes(const char (&s)[N]) {
     return QByteArray(s, N - 1);
 }
 
-QByteArray Msg(std::initializer_list<const char*> fields) {
-    QByteArray m;
-    for (const char* f : fields) {
-        m += f;
-        m += '\0';
-    }
-    return m;
-}
-
 TEST(MessageReader, ReadsFieldsByPosition) {
-    const QByteArray m = Msg({"PlayerHP", "3", "2.5", "-7", "255", "caf\xE9", "1e3x"});
+    const QByteArray m = MessageBytes({"PlayerHP", "3", "2.5", "-7", "255", "caf\xE9", "1e3x"});
     const MessageReader r(m);
     EXPECT_EQ(r.count(), 7); // the empty piece after the last separator is no field
     EXPECT_EQ(r.raw(0), "PlayerHP");
@@ -39,7 +31,7 @@ TEST(MessageReader, ReadsFieldsByPosition) {
 }
 
 TEST(MessageReader, EmptyFieldsReadZeroAndTheSeparatorAfterTheLastIsOptional) {
-    const MessageReader withEmpty(Msg({"x", "", "5"}));
+    const MessageReader withEmpty(MessageBytes({"x", "", "5"}));
     EXPECT_EQ(withEmpty.count(), 3);
     EXPECT_EQ(withEmpty.i32(1), 0);
     EXPECT_EQ(withEmpty.i32(2), 5);
@@ -53,7 +45,7 @@ TEST(MessageReader, EmptyFieldsReadZeroAndTheSeparatorAfterTheLastIsOptional) {
 }
 
 TEST(MessageReader, RefusesMissingFieldsAndValuesOutOfRange) {
-    const QByteArray m = Msg({"x", "256", "-1", "40000", "3000000000", "1e400", "71"});
+    const QByteArray m = MessageBytes({"x", "256", "-1", "40000", "3000000000", "1e400", "71"});
     const MessageReader r(m);
     EXPECT_THROW(r.raw(8), BadMessage);
     EXPECT_THROW(r.text(-1), BadMessage);

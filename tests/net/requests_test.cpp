@@ -1,4 +1,5 @@
 #include "net/requests.h"
+#include "support/message_bytes.h"
 #include <gtest/gtest.h>
 #include <set>
 #include <string>
@@ -7,17 +8,6 @@
 using namespace halvora;
 
 namespace {
-
-// The expected bytes: every element followed by code 0, then code 237.
-QByteArray Wire(std::initializer_list<const char*> elements) {
-    QByteArray m;
-    for (const char* e : elements) {
-        m += e;
-        m += '\0';
-    }
-    m += '\xED';
-    return m;
-}
 
 struct RequestCase {
     const char* what;
@@ -28,72 +18,73 @@ struct RequestCase {
 TEST(Requests, EveryRequestByteForByte) {
     const QString bob = " bob ";
     const std::vector<RequestCase> cases = {
-        {"newaccount", req::NewAccount(bob, "  pw "), Wire({"newaccount", "bob", "pw"})},
-        {"delaccount", req::DelAccount(bob, "pw"), Wire({"delaccount", "bob", "pw"})},
-        {"login", req::Login(bob, " secret  "), Wire({"login", "bob", "secret", "4", "1", "5"})},
-        {"getclasses", req::GetClasses(), Wire({"getclasses"})},
+        {"newaccount", req::NewAccount(bob, "  pw "), Framed({"newaccount", "bob", "pw"})},
+        {"delaccount", req::DelAccount(bob, "pw"), Framed({"delaccount", "bob", "pw"})},
+        {"login", req::Login(bob, " secret  "), Framed({"login", "bob", "secret", "4", "1", "5"})},
+        {"getclasses", req::GetClasses(), Framed({"getclasses"})},
         {"addchar: female, first class, second slot", req::AddChar(" Ann ", 1, 0, 2),
-         Wire({"addchar", "Ann", "1", "0", "2"})},
-        {"delchar", req::DelChar(3), Wire({"delchar", "3"})},
-        {"usechar", req::UseChar(2), Wire({"usechar", "2"})},
-        {"saymsg keeps blanks", req::SayMsg(" hi "), Wire({"saymsg", " hi "})},
-        {"broadcastmsg", req::BroadcastMsg("all"), Wire({"broadcastmsg", "all"})},
-        {"emotemsg", req::EmoteMsg("waves"), Wire({"emotemsg", "waves"})},
-        {"globalmsg", req::GlobalMsg("g"), Wire({"globalmsg", "g"})},
-        {"adminmsg", req::AdminMsg("a"), Wire({"adminmsg", "a"})},
-        {"playermsg", req::PlayerMsg("Bob", "psst you"), Wire({"playermsg", "Bob", "psst you"})},
-        {"playershpmp", req::PlayersHpMp(), Wire({"playershpmp"})},
-        {"getstats", req::GetStats(), Wire({"getstats"})},
-        {"playermove", req::PlayerMove(3, 2), Wire({"playermove", "3", "2"})},
-        {"playerdir", req::PlayerDir(1), Wire({"playerdir", "1"})},
-        {"requestnewmap", req::RequestNewMap(0), Wire({"requestnewmap", "0"})},
-        {"attack", req::Attack(), Wire({"attack"})},
-        {"mapgetitem", req::MapGetItem(), Wire({"mapgetitem"})},
-        {"search", req::Search(15, 11), Wire({"search", "15", "11"})},
-        {"needmap yes", req::NeedMap(true), Wire({"needmap", "yes"})},
-        {"needmap no", req::NeedMap(false), Wire({"needmap", "no"})},
-        {"GmTime", req::GmTime(1), Wire({"GmTime", "1"})},
-        {"USEITEM", req::UseItem(50), Wire({"USEITEM", "50"})},
-        {"MAPDROPITEM", req::MapDropItem(4, 2000000000), Wire({"MAPDROPITEM", "4", "2000000000"})},
-        {"cast", req::Cast(20), Wire({"cast", "20"})},
-        {"spells", req::Spells(), Wire({"spells"})},
-        {"usestatpoint first entry sends 0", req::UseStatPoint(0), Wire({"usestatpoint", "0"})},
-        {"trade", req::Trade(), Wire({"trade"})},
-        {"traderequest first line sends 1", req::TradeRequest(1), Wire({"traderequest", "1"})},
-        {"fixitem first entry sends 1", req::FixItem(1), Wire({"fixitem", "1"})},
-        {"playerinforequest", req::PlayerInfoRequest("Bob"), Wire({"playerinforequest", "Bob"})},
-        {"WHOSONLINE", req::WhosOnline(), Wire({"WHOSONLINE"})},
-        {"PARTY", req::Party("Bob"), Wire({"PARTY", "Bob"})},
-        {"JOINPARTY", req::JoinParty(), Wire({"JOINPARTY"})},
-        {"LEAVEPARTY", req::LeaveParty(), Wire({"LEAVEPARTY"})},
-        {"INNSLEEP", req::InnSleep(), Wire({"INNSLEEP"})},
-        {"WARPMETO", req::WarpMeTo("Bob"), Wire({"WARPMETO", "Bob"})},
-        {"WARPTOME", req::WarpToMe("Bob"), Wire({"WARPTOME", "Bob"})},
-        {"WARPTO", req::WarpTo(12), Wire({"WARPTO", "12"})},
-        {"SETACCESS", req::SetAccess("Bob", 255), Wire({"SETACCESS", "Bob", "255"})},
-        {"SETSPRITE", req::SetSprite(-1), Wire({"SETSPRITE", "-1"})},
-        {"KICKPLAYER", req::KickPlayer("Bob"), Wire({"KICKPLAYER", "Bob"})},
-        {"BANPLAYER", req::BanPlayer("Bob"), Wire({"BANPLAYER", "Bob"})},
-        {"BANLIST", req::BanList(), Wire({"BANLIST"})},
-        {"BANDESTROY", req::BanDestroy(), Wire({"BANDESTROY"})},
-        {"KILLTHEPLAYER", req::KillThePlayer("Bob"), Wire({"KILLTHEPLAYER", "Bob"})},
-        {"MAPRESPAWN", req::MapRespawn(), Wire({"MAPRESPAWN"})},
-        {"REQUESTLOCATION", req::RequestLocation(), Wire({"REQUESTLOCATION"})},
-        {"SETMOTD", req::SetMotd("Welcome!"), Wire({"SETMOTD", "Welcome!"})},
-        {"requestmapreport", req::RequestMapReport(), Wire({"requestmapreport"})},
-        {"mapreport", req::MapReport(), Wire({"mapreport"})},
-        {"REQUESTEDITMAP", req::RequestEditMap(), Wire({"REQUESTEDITMAP"})},
-        {"REQUESTEDITITEM", req::RequestEditItem(), Wire({"REQUESTEDITITEM"})},
-        {"REQUESTEDITNPC", req::RequestEditNpc(), Wire({"REQUESTEDITNPC"})},
-        {"REQUESTEDITSHOP", req::RequestEditShop(), Wire({"REQUESTEDITSHOP"})},
-        {"REQUESTEDITSPELL", req::RequestEditSpell(), Wire({"REQUESTEDITSPELL"})},
-        {"EDITITEM", req::EditItem(1000), Wire({"EDITITEM", "1000"})},
-        {"EDITNPC", req::EditNpc(7), Wire({"EDITNPC", "7"})},
-        {"EDITSHOP", req::EditShop(255), Wire({"EDITSHOP", "255"})},
-        {"EDITSPELL", req::EditSpell(500), Wire({"EDITSPELL", "500"})},
-        {"REPORTMAP", req::ReportMap(3), Wire({"REPORTMAP", "3"})},
+         Framed({"addchar", "Ann", "1", "0", "2"})},
+        {"delchar", req::DelChar(3), Framed({"delchar", "3"})},
+        {"usechar", req::UseChar(2), Framed({"usechar", "2"})},
+        {"saymsg keeps blanks", req::SayMsg(" hi "), Framed({"saymsg", " hi "})},
+        {"broadcastmsg", req::BroadcastMsg("all"), Framed({"broadcastmsg", "all"})},
+        {"emotemsg", req::EmoteMsg("waves"), Framed({"emotemsg", "waves"})},
+        {"globalmsg", req::GlobalMsg("g"), Framed({"globalmsg", "g"})},
+        {"adminmsg", req::AdminMsg("a"), Framed({"adminmsg", "a"})},
+        {"playermsg", req::PlayerMsg("Bob", "psst you"), Framed({"playermsg", "Bob", "psst you"})},
+        {"playershpmp", req::PlayersHpMp(), Framed({"playershpmp"})},
+        {"getstats", req::GetStats(), Framed({"getstats"})},
+        {"playermove", req::PlayerMove(3, 2), Framed({"playermove", "3", "2"})},
+        {"playerdir", req::PlayerDir(1), Framed({"playerdir", "1"})},
+        {"requestnewmap", req::RequestNewMap(0), Framed({"requestnewmap", "0"})},
+        {"attack", req::Attack(), Framed({"attack"})},
+        {"mapgetitem", req::MapGetItem(), Framed({"mapgetitem"})},
+        {"search", req::Search(15, 11), Framed({"search", "15", "11"})},
+        {"needmap yes", req::NeedMap(true), Framed({"needmap", "yes"})},
+        {"needmap no", req::NeedMap(false), Framed({"needmap", "no"})},
+        {"GmTime", req::GmTime(1), Framed({"GmTime", "1"})},
+        {"USEITEM", req::UseItem(50), Framed({"USEITEM", "50"})},
+        {"MAPDROPITEM", req::MapDropItem(4, 2000000000),
+         Framed({"MAPDROPITEM", "4", "2000000000"})},
+        {"cast", req::Cast(20), Framed({"cast", "20"})},
+        {"spells", req::Spells(), Framed({"spells"})},
+        {"usestatpoint first entry sends 0", req::UseStatPoint(0), Framed({"usestatpoint", "0"})},
+        {"trade", req::Trade(), Framed({"trade"})},
+        {"traderequest first line sends 1", req::TradeRequest(1), Framed({"traderequest", "1"})},
+        {"fixitem first entry sends 1", req::FixItem(1), Framed({"fixitem", "1"})},
+        {"playerinforequest", req::PlayerInfoRequest("Bob"), Framed({"playerinforequest", "Bob"})},
+        {"WHOSONLINE", req::WhosOnline(), Framed({"WHOSONLINE"})},
+        {"PARTY", req::Party("Bob"), Framed({"PARTY", "Bob"})},
+        {"JOINPARTY", req::JoinParty(), Framed({"JOINPARTY"})},
+        {"LEAVEPARTY", req::LeaveParty(), Framed({"LEAVEPARTY"})},
+        {"INNSLEEP", req::InnSleep(), Framed({"INNSLEEP"})},
+        {"WARPMETO", req::WarpMeTo("Bob"), Framed({"WARPMETO", "Bob"})},
+        {"WARPTOME", req::WarpToMe("Bob"), Framed({"WARPTOME", "Bob"})},
+        {"WARPTO", req::WarpTo(12), Framed({"WARPTO", "12"})},
+        {"SETACCESS", req::SetAccess("Bob", 255), Framed({"SETACCESS", "Bob", "255"})},
+        {"SETSPRITE", req::SetSprite(-1), Framed({"SETSPRITE", "-1"})},
+        {"KICKPLAYER", req::KickPlayer("Bob"), Framed({"KICKPLAYER", "Bob"})},
+        {"BANPLAYER", req::BanPlayer("Bob"), Framed({"BANPLAYER", "Bob"})},
+        {"BANLIST", req::BanList(), Framed({"BANLIST"})},
+        {"BANDESTROY", req::BanDestroy(), Framed({"BANDESTROY"})},
+        {"KILLTHEPLAYER", req::KillThePlayer("Bob"), Framed({"KILLTHEPLAYER", "Bob"})},
+        {"MAPRESPAWN", req::MapRespawn(), Framed({"MAPRESPAWN"})},
+        {"REQUESTLOCATION", req::RequestLocation(), Framed({"REQUESTLOCATION"})},
+        {"SETMOTD", req::SetMotd("Welcome!"), Framed({"SETMOTD", "Welcome!"})},
+        {"requestmapreport", req::RequestMapReport(), Framed({"requestmapreport"})},
+        {"mapreport", req::MapReport(), Framed({"mapreport"})},
+        {"REQUESTEDITMAP", req::RequestEditMap(), Framed({"REQUESTEDITMAP"})},
+        {"REQUESTEDITITEM", req::RequestEditItem(), Framed({"REQUESTEDITITEM"})},
+        {"REQUESTEDITNPC", req::RequestEditNpc(), Framed({"REQUESTEDITNPC"})},
+        {"REQUESTEDITSHOP", req::RequestEditShop(), Framed({"REQUESTEDITSHOP"})},
+        {"REQUESTEDITSPELL", req::RequestEditSpell(), Framed({"REQUESTEDITSPELL"})},
+        {"EDITITEM", req::EditItem(1000), Framed({"EDITITEM", "1000"})},
+        {"EDITNPC", req::EditNpc(7), Framed({"EDITNPC", "7"})},
+        {"EDITSHOP", req::EditShop(255), Framed({"EDITSHOP", "255"})},
+        {"EDITSPELL", req::EditSpell(500), Framed({"EDITSPELL", "500"})},
+        {"REPORTMAP", req::ReportMap(3), Framed({"REPORTMAP", "3"})},
         {"Latin-1 travels one byte per character", req::SayMsg(QString::fromUtf8("Grüß")),
-         Wire({"saymsg", "Gr\xFC\xDF"})},
+         Framed({"saymsg", "Gr\xFC\xDF"})},
         {"a text with code 237 is not built", req::SayMsg(QString::fromUtf8("í")), QByteArray()},
         {"a password with code 0 is not built", req::Login("bob", QString(QChar(0))), QByteArray()},
     };
@@ -124,7 +115,7 @@ TEST(Requests, SaveItemSendsTheTrimmedName) {
     item.BonusStat = -1;
     item.BonusAmount = 3;
     EXPECT_EQ(req::SaveItem(4, item),
-              Wire({"SAVEITEM", "4", "Sword", "12", "1", "100", "5", "0", "1", "-1", "3"}));
+              Framed({"SAVEITEM", "4", "Sword", "12", "1", "100", "5", "0", "1", "-1", "3"}));
 }
 
 TEST(Requests, SaveNpcSendsDropsInOrder) {
@@ -146,9 +137,9 @@ TEST(Requests, SaveNpcSendsDropsInOrder) {
     n.StartHP = 30;
     n.ExpGiven = -4;
     EXPECT_EQ(req::SaveNpc(1000, n),
-              Wire({"SAVENPC", "1000", "Rat", "Squeak!", "9", "70000", "0",   "5",  "1",  "11",
-                    "21",      "2",    "12",  "22",      "3", "13",    "23",  "4",  "14", "24",
-                    "5",       "15",   "25",  "1",       "2", "3",     "255", "30", "-4"}));
+              Framed({"SAVENPC", "1000", "Rat", "Squeak!", "9", "70000", "0",   "5",  "1",  "11",
+                      "21",      "2",    "12",  "22",      "3", "13",    "23",  "4",  "14", "24",
+                      "5",       "15",   "25",  "1",       "2", "3",     "255", "30", "-4"}));
 }
 
 TEST(Requests, SaveShopCarriesAllEightLinesEmptyOnesIncluded) {
@@ -161,9 +152,9 @@ TEST(Requests, SaveShopCarriesAllEightLinesEmptyOnesIncluded) {
     s.Trades[8] = {0, 7, 5, 9}; // GiveItem 0: empty, still sent as stored
     EXPECT_EQ(
         req::SaveShop(255, s),
-        Wire({"SAVESHOP", "255", "Forge", "Hello", "Bye", "1", "0", "0", "0", "0", "3", "40", "5",
-              "1",        "0",   "0",     "0",     "0",   "0", "0", "0", "0", "0", "0", "0",  "0",
-              "0",        "0",   "0",     "0",     "0",   "0", "0", "0", "0", "7", "5", "9"}));
+        Framed({"SAVESHOP", "255", "Forge", "Hello", "Bye", "1", "0", "0", "0", "0", "3", "40", "5",
+                "1",        "0",   "0",     "0",     "0",   "0", "0", "0", "0", "0", "0", "0",  "0",
+                "0",        "0",   "0",     "0",     "0",   "0", "0", "0", "0", "7", "5", "9"}));
 }
 
 TEST(Requests, SaveSpell) {
@@ -176,7 +167,7 @@ TEST(Requests, SaveSpell) {
     s.Arg2 = 2;
     s.Arg3 = 0;
     EXPECT_EQ(req::SaveSpell(500, s),
-              Wire({"SAVESPELL", "500", "Heal", "2", "10", "6", "33", "2", "0"}));
+              Framed({"SAVESPELL", "500", "Heal", "2", "10", "6", "33", "2", "0"}));
 }
 
 } // namespace
