@@ -51,20 +51,22 @@ struct Rows {
     const QRgb* s(int row) const { return reinterpret_cast<const QRgb*>(src + row * srcStride); }
 };
 
-// Branch-free select, so the compiler turns the row into vector code.
+// Branch-free select of the source pixel where it has any alpha, so the compiler turns the
+// rows below into vector code.
+inline QRgb Keyed(QRgb under, QRgb over) {
+    const QRgb mask = 0u - static_cast<QRgb>((over >> 24) != 0);
+    return (over & mask) | (under & ~mask);
+}
+
 inline void KeyedPixels(QRgb* __restrict d, const QRgb* __restrict p, int n) {
-    for (int i = 0; i < n; ++i) {
-        const QRgb mask = 0u - static_cast<QRgb>((p[i] >> 24) != 0);
-        d[i] = (p[i] & mask) | (d[i] & ~mask);
-    }
+    for (int i = 0; i < n; ++i)
+        d[i] = Keyed(d[i], p[i]);
 }
 
 // The common whole cell: a fixed count the vectoriser handles without a remainder.
 inline void KeyedCellRow(QRgb* __restrict d, const QRgb* __restrict p) {
-    for (int i = 0; i < TilePixels; ++i) {
-        const QRgb mask = 0u - static_cast<QRgb>((p[i] >> 24) != 0);
-        d[i] = (p[i] & mask) | (d[i] & ~mask);
-    }
+    for (int i = 0; i < TilePixels; ++i)
+        d[i] = Keyed(d[i], p[i]);
 }
 
 } // namespace
