@@ -1,4 +1,5 @@
 #include "dispatcher.h"
+#include "nesting.h"
 #include <QtGlobal>
 #include <bit>
 #include <cstring>
@@ -134,11 +135,7 @@ void Dispatcher::handleMessage(QByteArrayView message) {
     if (!entry || !entry->handler)
         return;
     // A handler may feed further messages: they get their own field list.
-    struct Depth {
-        int& d;
-        explicit Depth(int& x) : d(x) { ++d; }
-        ~Depth() { --d; }
-    } depth(depth_);
+    const NestingLevel depth(depth_);
     try {
         const MessageReader reader(std::span<const QByteArrayView>(fields.data(), fields.size()));
         entry->handler(reader);

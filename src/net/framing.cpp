@@ -1,5 +1,6 @@
 #include "framing.h"
 #include "data/constants.h"
+#include "nesting.h"
 #include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -21,11 +22,7 @@ void FrameBuffer::feed(QByteArrayView bytes, const std::function<void(QByteArray
         queued_.append(bytes.data(), static_cast<std::size_t>(bytes.size()));
         return;
     }
-    struct Running {
-        int& depth;
-        explicit Running(int& d) : depth(d) { ++depth; }
-        ~Running() { --depth; }
-    } running(depth_);
+    const NestingLevel running(depth_);
     const auto gen = generation_;
     process(bytes, onMessage);
     while (!queued_.empty() && gen == generation_) {
