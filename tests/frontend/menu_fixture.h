@@ -17,6 +17,7 @@
 #include "net/login_handlers.h"
 #include "net/text_check.h"
 #include "peer.h"
+#include "support/open_box.h"
 #include <QApplication>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -99,13 +100,6 @@ protected:
         b->click();
     }
 
-    // The message box that is open, if any.
-    static QMessageBox* OpenBox() {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible())
-                return box;
-        return nullptr;
-    }
     static void CloseBoxes() {
         while (QMessageBox* box = OpenBox())
             box->done(QMessageBox::Ok);

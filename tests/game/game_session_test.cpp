@@ -8,6 +8,7 @@
 #include "net/requests.h"
 #include "sound/music.h"
 #include "support/message_bytes.h"
+#include "support/open_box.h"
 #include "test_sheets.h"
 #include <QApplication>
 #include <QDir>
@@ -20,13 +21,6 @@
 
 namespace halvora {
 namespace {
-
-QMessageBox* Notice() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible())
-            return box;
-    return nullptr;
-}
 
 class Session : public ::testing::Test {
 protected:
@@ -106,7 +100,7 @@ TEST_F(Session, MissingGraphicsAreReportedThenTheProgramEnds) {
     QFile::remove(dir.filePath(QStringLiteral("gfx/items.bmp")));
     auto game = Make();
     game->EnterWorld();
-    QMessageBox* box = Notice();
+    QMessageBox* box = OpenBox();
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->text(), QStringLiteral("You dont have the graphics files in the gfx folder!"));
     EXPECT_EQ(box->windowTitle(), QStringLiteral(" "));
@@ -125,7 +119,7 @@ TEST_F(Session, ALostConnectionIsToldBeforeTheProgramEnds) {
     ASSERT_TRUE(over.wait(1000));
     EXPECT_FALSE(game->window().isVisible());
     EXPECT_EQ(status, QStringLiteral("Destroying game data..."));
-    QMessageBox* box = Notice();
+    QMessageBox* box = OpenBox();
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->text(), QStringLiteral("Connection to the server was lost."));
     EXPECT_EQ(ended, 0);
