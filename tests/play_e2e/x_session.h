@@ -3,12 +3,14 @@
 // keeps this process's event loop running, so the in-process peer goes on receiving.
 #include "support/stop_process.h"
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
+#include <csignal>
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/file.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 namespace halvora::testing {
@@ -20,33 +22,34 @@ public:
                !QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty();
     }
 
-    // Starts Xvfb on a free display. Xvfb picks the number itself and reports it on a pipe.
-    // Two servers starting at once can both claim a number, so starts are taken one at a time
-    // (a lock file shared by every test process), and the display must answer with this
-    // session's own screen size before it counts as ours.
+    // Starts Xvfb on a display number of its own. Each number in our range has a lock file that
+    // this session holds from before its server starts until after that server has ended, so
+    // no other test process can start a server on the same number while ours is still coming
+    // up or shutting down (an X server that is going away removes the socket of its number).
+    // The display must answer with this session's own screen size before it counts as ours.
     bool start() {
-        const int lock = ::open("/tmp/halvora-xvfb-start.lock", O_CREAT | O_RDWR, 0666);
-        if (lock >= 0)
-            ::flock(lock, LOCK_EX);
         const QString size = QStringLiteral("%1 1024").arg(1280 + 2 * (::getpid() % 100));
-        bool ok = false;
-        for (int attempt = 0; attempt < 3 && !ok; ++attempt) {
-            ok = startServer(size) &&
-                 xdotool({QStringLiteral("getdisplaygeometry")}).startsWith(size);
-            if (ok) {
-                QTest::qWait(300);
-                ok = server_.state() == QProcess::Running;
-            }
-            if (!ok)
+        const int first = ::getpid() % kDisplays;
+        for (int i = 0; i < kDisplays; ++i) {
+            const int number = kFirstDisplay + (first + i) % kDisplays;
+            if (!claim(number))
+                continue;
+            for (int attempt = 0; attempt < 2; ++attempt) {
+                if (startServer(number, size)) {
+                    QTest::qWait(300);
+                    if (server_.state() == QProcess::Running)
+                        return true;
+                }
                 stopServer();
+            }
+            release();
         }
-        if (lock >= 0) {
-            ::flock(lock, LOCK_UN);
-            ::close(lock);
-        }
-        return ok;
+        return false;
     }
-    ~XSession() { stopServer(); }
+    ~XSession() {
+        stopServer();
+        release();
+    }
 
     QString display() const { return display_; }
     QProcessEnvironment environment() const {
@@ -111,35 +114,66 @@ public:
     }
 
 private:
-    bool startServer(const QString& size) {
-        int fds[2];
-        if (::pipe(fds) != 0)
+    static constexpr int kFirstDisplay = 340;
+    static constexpr int kDisplays = 200;
+
+    // Takes the lock of display `number` without waiting; refuses a number whose X server
+    // (of anyone, e.g. one left behind by a test process that was killed) is still alive.
+    bool claim(int number) {
+        const QByteArray path =
+            QStringLiteral("/tmp/halvora-xdisplay-%1.lock").arg(number).toLatin1();
+        const int fd = ::open(path.constData(), O_CREAT | O_RDWR | O_CLOEXEC, 0666);
+        if (fd < 0)
             return false;
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            ::close(fd);
+            return false;
+        }
+        QFile xlock(QStringLiteral("/tmp/.X%1-lock").arg(number));
+        if (xlock.open(QIODevice::ReadOnly)) {
+            const qint64 pid = xlock.readAll().trimmed().toLongLong();
+            if (pid > 0 && ::kill(static_cast<pid_t>(pid), 0) == 0) {
+                ::close(fd);
+                return false;
+            }
+        }
+        lock_ = fd;
+        return true;
+    }
+    void release() {
+        if (lock_ >= 0) {
+            ::flock(lock_, LOCK_UN);
+            ::close(lock_);
+            lock_ = -1;
+        }
+    }
+
+    bool startServer(int number, const QString& size) {
+        display_ = QStringLiteral(":%1").arg(number);
+        // The server ends with this test process, even when the process is killed. No reset when
+        // the last client leaves: a client connecting during a reset is refused.
+        server_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
         server_.start(
             QStringLiteral("Xvfb"),
-            {QStringLiteral("-displayfd"), QString::number(fds[1]), QStringLiteral("-screen"),
-             QStringLiteral("0"),
+            {display_, QStringLiteral("-screen"), QStringLiteral("0"),
              QString(size).replace(QLatin1Char(' '), QLatin1Char('x')) + QStringLiteral("x24"),
-             QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-        ::close(fds[1]);
-        QByteArray number;
-        const bool reported = QTest::qWaitFor(
+             QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-noreset")});
+        if (!server_.waitForStarted(10000))
+            return false;
+        // Ready when the display answers with our screen size (a socket file alone could be a
+        // stale one of a server that was killed).
+        bool answered = false;
+        (void)QTest::qWaitFor(
             [&] {
-                pollfd p{fds[0], POLLIN, 0};
-                char c = 0;
-                while (::poll(&p, 1, 0) > 0 && ::read(fds[0], &c, 1) == 1 && c != '\n')
-                    number += c;
-                return c == '\n' || server_.state() == QProcess::NotRunning;
+                answered = xdotool({QStringLiteral("getdisplaygeometry")}, 3000).startsWith(size);
+                return answered || server_.state() == QProcess::NotRunning;
             },
             15000);
-        ::close(fds[0]);
-        if (!reported || number.isEmpty() || server_.state() != QProcess::Running)
-            return false;
-        display_ = QStringLiteral(":") + QString::fromLatin1(number);
-        return true;
+        return answered && server_.state() == QProcess::Running;
     }
 
     void stopServer() { StopProcess(server_); }
+    int lock_ = -1;
     QProcess server_;
     QString display_;
 };
