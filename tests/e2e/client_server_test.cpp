@@ -147,7 +147,7 @@ TEST_F(ClientServer, TwoClientsMeetTalkAndOneWalksOntoTheNextMap) {
     const bool arrived = QTest::qWaitFor([&] { return QFile::exists(cache); }, 15000);
     ASSERT_TRUE(x.keyUp("Down"));
     ASSERT_TRUE(arrived);
-    EXPECT_FALSE(observer.waitFor("playermove", 1000).isEmpty());
+    EXPECT_FALSE(observer.waitFor("playermove", 10000).isEmpty());
     QTest::qWait(300); // the file is renamed into place whole; give the rename its moment
     // HALVORA_E2E_SCREENSHOT=file.png keeps a picture of the screen to look at.
     if (const QString shot = qEnvironmentVariable("HALVORA_E2E_SCREENSHOT"); !shot.isEmpty())

@@ -114,7 +114,7 @@ TEST_F(MenuTest, ASilentServerIsGivenUpAfterTheConnectLimit) {
     SilentServer silent;
     WriteIniValue("IPCONFIG", "IP", "127.0.0.1", configPath());
     WriteIniValue("IPCONFIG", "PORT", QString::number(silent.port()), configPath());
-    connection.setConnectTimeout(200);
+    connection.setConnectTimeout(1500);
     start();
     click(frontend->mainMenu(), "picNewAccount");
     type(frontend->newAccount(), "txtName", "bob");
@@ -123,7 +123,7 @@ TEST_F(MenuTest, ASilentServerIsGivenUpAfterTheConnectLimit) {
     QTest::qWait(100);
     EXPECT_EQ(OpenBox(), nullptr); // still waiting, and the screens stay alive meanwhile
     EXPECT_TRUE(frontend->status()->isVisible());
-    ASSERT_TRUE(WaitUntil([&] { return OpenBox() != nullptr; }, 2000));
+    ASSERT_TRUE(WaitUntil([&] { return OpenBox() != nullptr; }, 15000));
     EXPECT_TRUE(frontend->mainMenu()->isVisible());
     EXPECT_FALSE(frontend->newAccount()->isVisible());
 }

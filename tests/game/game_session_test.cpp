@@ -70,8 +70,7 @@ TEST_F(Session, TheHiddenWindowAsksForStatisticsAndTakesItsSettings) {
     EXPECT_FALSE(game->window().isVisible());
     EXPECT_EQ(game->window().windowTitle(), QStringLiteral("Northwind"));
     EXPECT_EQ(game->window().scale(), 2);
-    QTest::qWait(160);
-    EXPECT_GE(Count(req::GetStats()), 2);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Count(req::GetStats()) >= 2; }, 10000));
 }
 
 TEST_F(Session, EnteringRunsTheLoopAndDrawsTheMap) {
@@ -82,7 +81,7 @@ TEST_F(Session, EnteringRunsTheLoopAndDrawsTheMap) {
     game->EnterWorld();
     EXPECT_TRUE(game->window().isVisible());
     EXPECT_TRUE(game->loop().isRunning());
-    QTest::qWait(120);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Count(req::PlayersHpMp()) >= 1; }, 10000));
     EXPECT_EQ(Count(req::PlayersHpMp()), 1);
     EXPECT_EQ(game->window().screen().frame().pixel(100, 100), testing::TileColor(3));
 }

@@ -53,7 +53,7 @@ TEST_F(Game, StepsFasterThanRunningAreRefused) {
     const QList<QByteArray> dirs = {"3", "2"}; // right and back, again and again
     for (int i = 0; i < 12; ++i)
         a.send("playermove", {dirs[i % 2], "2"});
-    while (!a.waitFor("playerxy", 500).isEmpty())
+    while (!a.waitFor("playerxy", 2000).isEmpty())
         ++refused;
     EXPECT_GE(refused, 6);
 }

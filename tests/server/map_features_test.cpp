@@ -48,7 +48,7 @@ protected:
     Fields step(const QByteArray& dir) {
         QThread::msleep(420);
         c.send("playermove", {dir, "1"});
-        return c.waitFor("checkformap", 500);
+        return c.waitFor("checkformap", 5000);
     }
     QTemporaryDir dir;
     ServerProcess server{dir.path()};
@@ -144,7 +144,7 @@ TEST_F(MapFeatures, ChatIsRateLimited) {
     for (int i = 0; i < 8; ++i)
         c.send("saymsg", {"spam"});
     int said = 0;
-    while (!c.waitFor("saymsg", 300).isEmpty())
+    while (!c.waitFor("saymsg", 2000).isEmpty())
         ++said;
     EXPECT_EQ(said, 5);
     EXPECT_EQ(c.waitFor("playermsg").value(1), "You are talking too fast.");

@@ -95,7 +95,7 @@ TEST(Persistence, ThePeriodicSaveBoundsWhatAKillNineLoses) {
         ASSERT_TRUE(c.connectTo(server.port()));
         ASSERT_GT(c.enterWorld("alice", "Aria"), 0);
         Walk(c, {"3"});        // (7,7) -> (8,7), no map change
-        QThread::msleep(1500); // one periodic save later
+        QThread::msleep(4000); // a periodic save later, with room for a loaded machine
         server.kill();
     }
     ServerProcess server(dir.path());

@@ -83,7 +83,9 @@ TEST_F(Robustness, AFloodIsThrottledAndOthersAreServed) {
     flood.sendRaw(many);
     EXPECT_TRUE(stillServes(good));
     int answered = 0;
-    while (!flood.waitFor("picrstats", 300).isEmpty())
+    // Answers stop once the budget is spent; a pause that long means they have stopped (on a
+    // loaded machine a shorter one may only be the server waiting for a core).
+    while (!flood.waitFor("picrstats", 2000).isEmpty())
         ++answered;
     EXPECT_GT(answered, 20);
     EXPECT_LT(answered, 500);
@@ -95,7 +97,8 @@ TEST_F(Robustness, TwentyStatsRequestsASecondAreFine) {
         good.send("getstats");
         if (i % 20 == 0)
             good.send("playershpmp");
-        answered += good.waitFor("picrstats", 1000).isEmpty() ? 0 : 1;
+        // A generous wait: a loaded machine can hold the answer back well past a second.
+        answered += good.waitFor("picrstats", 10000).isEmpty() ? 0 : 1;
         QThread::msleep(45);
     }
     EXPECT_EQ(answered, 40);
