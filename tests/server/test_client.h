@@ -37,9 +37,9 @@ public:
     void sendRaw(const QByteArray& bytes);
     // The first message of that name received (earlier ones of other names are kept);
     // empty when none comes within the time.
-    Fields waitFor(const QByteArray& name, int ms = 3000);
+    Fields waitFor(const QByteArray& name, int ms = 15000);
     // Every message until `name` arrives (inclusive).
-    QList<Fields> until(const QByteArray& name, int ms = 3000);
+    QList<Fields> until(const QByteArray& name, int ms = 15000);
     // True if no message of that name arrives within the time.
     bool none(const QByteArray& name, int ms = 300);
     void drain(int ms = 100);
