@@ -4,6 +4,8 @@
 #include "frontend/status_window.h"
 #include "game/game_session.h"
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 
 namespace halvora {
@@ -53,6 +55,10 @@ void Application::createGameWindow() {
         Present(frontend_.status());
     };
     links.endProgram = [this] { shutDownClient(); };
+    links.availableArea = [] {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        return screen ? screen->availableGeometry().size() : QSize();
+    };
     game_ = std::make_unique<GameSession>(state_, dispatcher_, clock_, music_, frontend_.paths(),
                                           std::move(links));
 }

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -121,6 +122,12 @@ void AccountScreen::showEvent(QShowEvent* e) {
         txtPassword_->setFocus();
     else
         txtName_->setFocus();
+}
+
+void AccountScreen::hideEvent(QHideEvent* e) {
+    Screen::hideEvent(e);
+    if (!e->spontaneous()) // minimising is not leaving the screen
+        txtPassword_->clear();
 }
 
 } // namespace halvora

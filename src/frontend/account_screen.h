@@ -26,6 +26,8 @@ signals:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    // The password never waits in a hidden screen for the next person; the name stays.
+    void hideEvent(QHideEvent* e) override;
 
 private:
     Kind kind_;

@@ -109,16 +109,17 @@ QWidget* Frontend::screenOf(MenuRequestKind kind) {
     return chars();
 }
 
-// The fields are read from the screens at the moment of sending.
+// The fields are read from the screens at the moment of sending; a password was taken before
+// its screen was hidden, as hiding empties it.
 QByteArray Frontend::buildRequest(MenuRequestKind kind) {
     switch (kind) {
     case MenuRequestKind::NewAccount:
-        return req::NewAccount(newAccount()->name(), newAccount()->password());
+        return req::NewAccount(newAccount()->name(), password_);
     case MenuRequestKind::DeleteAccount:
-        return req::DelAccount(deleteAccount()->name(), deleteAccount()->password());
+        return req::DelAccount(deleteAccount()->name(), password_);
     case MenuRequestKind::Login:
         loginName_ = TrimBlanks(login()->name());
-        return req::Login(login()->name(), login()->password());
+        return req::Login(login()->name(), password_);
     case MenuRequestKind::NewCharacter:
         return req::GetClasses();
     case MenuRequestKind::AddCharacter:
@@ -135,6 +136,8 @@ QByteArray Frontend::buildRequest(MenuRequestKind kind) {
 void Frontend::RunMenuRequest(MenuRequestKind kind) {
     if (pending_)
         return; // one connection attempt at a time; the status window is in front meanwhile
+    if (auto* account = qobject_cast<AccountScreen*>(screenOf(kind)))
+        password_ = account->password();
     Present(status());
     SetStatusText(text::StatusConnecting);
     screenOf(kind)->hide();
@@ -154,6 +157,7 @@ void Frontend::RunMenuRequest(MenuRequestKind kind) {
             self->SetStatusText(MenuRequestStatusText(kind));
             self->connection_.SendToServer(self->buildRequest(kind));
         }
+        self->password_.clear();
         self->finishRequest();
     });
 }

@@ -73,6 +73,7 @@ private:
     std::function<void()> shutDown_;
     bool pending_ = false;
     QString loginName_; // the account of a login in flight, remembered once it succeeds
+    QString password_;  // the password of a request in flight; its field empties on hiding
 
     std::unique_ptr<StatusWindow> status_;
     std::unique_ptr<MainMenu> mainMenu_;

@@ -30,8 +30,8 @@ public:
     int length() const { return static_cast<int>(line_.size()); }
     QString from(int k) const { return line_.mid(k - 1); }
     const QString& line() const { return line_; }
-    // The leading number of from(k), as the numeric-field rule reads it.
-    double numberFrom(int k) const { return ReadNumber(from(k).toLatin1()); }
+    // The leading number of from(k), read as a typed number (not by the wire's rule).
+    double numberFrom(int k) const { return ReadTypedNumber(from(k)); }
     void send(const QByteArray& m) const { ctx_.send(m); }
     void append(std::string_view text, int colour) const {
         ctx_.ui.appendChat(QString::fromLatin1(text.data(), qsizetype(text.size())), colour);
@@ -163,7 +163,7 @@ bool SetAccess(ChatRun& r) {
     const QString name = r.from(14);
     if (name.isEmpty())
         return true;
-    const auto level = NarrowU8Field(ReadNumber(r.line().mid(11, 1).toLatin1()));
+    const auto level = NarrowU8Field(ReadTypedNumber(r.line().mid(11, 1)));
     r.send(req::SetAccess(name, level.value_or(0)));
     return true;
 }

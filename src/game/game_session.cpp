@@ -42,6 +42,7 @@ GameWindowOptions WindowOptions(const AppPaths& paths, const GameLinks& links) {
         o.saveScale = [write = links.writeConfig, display, scaleKey](int s) {
             write(display, scaleKey, QString::number(s));
         };
+    o.availableArea = links.availableArea;
     o.screenshotFolder =
         QDir(paths.programFolder()).filePath(QString::fromLatin1(ScreenshotFolder));
     return o;

@@ -33,6 +33,7 @@ struct GameLinks {
     std::function<void()> hideStatus;                    // the status window, on entering
     std::function<void(const QString& text)> showStatus; // ... and with a text on leaving
     std::function<void()> endProgram;                    // the process ends
+    std::function<QSize()> availableArea;                // the screen's area free for windows
 };
 
 // config.ini: the game's title, and our own section for the play screen's scale.

@@ -1,5 +1,6 @@
 #include "game_window.h"
 #include "append_chat.h"
+#include "data/constants.h"
 #include "play_screen.h"
 #include "text_palette.h"
 #include <QComboBox>
@@ -10,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTextEdit>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -23,6 +25,8 @@ constexpr int ChatBoxHeight = 150;
 constexpr int SidePanelWidth = 170;
 constexpr int BarHeight = 10;
 constexpr int BarFullPixels = static_cast<int>(VitalBarUnits / FormUnitsPerPixel); // 121
+// Title bar and borders the window manager adds, until the real ones are known.
+constexpr QSize FrameAllowance(16, 40);
 
 struct VitalControls {
     const char* caption;
@@ -58,6 +62,18 @@ const char* const WindowStyle = R"(
 .VitalTrack { background: #3a0d0d; border: 1px solid #4a4336; }
 )";
 
+// Set on the scroll bar itself: it is styled when the text box makes it, before the box has its
+// name, so rules for the box's descendants never reach it.
+const char* const ChatScrollBarStyle = R"(
+QScrollBar:vertical { background: #14130f; width: 12px; margin: 0; border: none;
+           border-left: 1px solid #4a4336; }
+QScrollBar::handle:vertical { background: #6b5d43; min-height: 20px;
+           border-radius: 3px; margin: 2px; }
+QScrollBar::handle:vertical:hover { background: #8a7855; }
+QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }
+QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }
+)";
+
 int VitalIndex(VitalKind v) {
     return static_cast<int>(v);
 }
@@ -79,11 +95,13 @@ GameWindow::GameWindow(GameWindowOptions options, QWidget* parent)
     chat_->setFocusPolicy(Qt::NoFocus); // the keyboard always belongs to the play screen
     chat_->setFixedHeight(ChatBoxHeight);
     chat_->document()->setMaximumBlockCount(ChatBoxLineLimit);
+    chat_->verticalScrollBar()->setStyleSheet(QString::fromLatin1(ChatScrollBarStyle));
 
     auto* left = new QVBoxLayout;
     left->setSpacing(4);
     left->addWidget(screen_);
     left->addWidget(chat_);
+    left_ = left;
 
     title_ = new QLabel(title, this);
     title_->setObjectName(QStringLiteral("txtGN"));
@@ -93,8 +111,15 @@ GameWindow::GameWindow(GameWindowOptions options, QWidget* parent)
     auto* root = new QHBoxLayout(this);
     root->setSizeConstraint(QLayout::SetFixedSize);
     root->setContentsMargins(6, 6, 6, 6);
+    root->setSpacing(6);
+    root_ = root;
     root->addLayout(left);
-    root->addWidget(buildSidePanel(), 0, Qt::AlignTop);
+    side_ = buildSidePanel();
+    root->addWidget(side_, 0, Qt::AlignTop);
+    // A click on a control of the side panel must not take the keys from the play screen.
+    for (QWidget* w : side_->findChildren<QWidget*>())
+        w->setFocusPolicy(Qt::NoFocus);
+    keepChatEndInView();
 
     connect(screen_, &PlayScreen::mousePressed, this,
             [this](Qt::MouseButton b, Qt::KeyboardModifiers m, QPoint p) {
@@ -108,6 +133,7 @@ GameWindow::GameWindow(GameWindowOptions options, QWidget* parent)
             });
 
     setScale(options_.scale);
+    fitScalesToScreen();
     screen_->setFocus();
 
     statsTimer_.setObjectName(QStringLiteral("Timer1"));
@@ -208,11 +234,46 @@ void GameWindow::setScale(int scale) {
     screen_->setScale(scale);
     chat_->setFixedWidth(screen_->width());
     if (scaleBox_)
-        scaleBox_->setCurrentIndex(screen_->scale() - MinScreenScale);
+        scaleBox_->setCurrentIndex(scaleBox_->findData(screen_->scale()));
 }
 
 int GameWindow::scale() const {
     return screen_->scale();
+}
+
+QSize GameWindow::windowSizeAt(int scale) const {
+    // Worked out from the parts, as the layout itself is only redone once events run.
+    const QMargins m = layout()->contentsMargins();
+    const QSize play =
+        QSize(ScreenWidth, ScreenHeight) * std::clamp(scale, MinScreenScale, MaxScreenScale);
+    const int leftHeight = play.height() + left_->spacing() + ChatBoxHeight;
+    const int width = m.left() + play.width() + root_->spacing() + SidePanelWidth + m.right();
+    const int height = m.top() + std::max(leftHeight, side_->sizeHint().height()) + m.bottom();
+    const QSize frame = isVisible() && frameGeometry().size() != size()
+                            ? frameGeometry().size() - size()
+                            : FrameAllowance;
+    return QSize(width, height) + frame;
+}
+
+void GameWindow::fitScalesToScreen() {
+    const QSize area = options_.availableArea ? options_.availableArea() : QSize();
+    const auto fits = [&](int s) {
+        if (!area.isValid() || s == MinScreenScale)
+            return true; // nothing smaller to offer
+        const QSize size = windowSizeAt(s);
+        return size.width() <= area.width() && size.height() <= area.height();
+    };
+    scaleBox_->clear();
+    int largest = MinScreenScale;
+    for (int s = MinScreenScale; s <= MaxScreenScale; ++s) {
+        if (!fits(s))
+            continue;
+        scaleBox_->addItem(QStringLiteral("%1x").arg(s), s);
+        largest = s;
+    }
+    // A remembered scale too large for this screen starts at the largest that fits; the
+    // remembered choice stays for a larger screen.
+    setScale(std::min(scale(), largest));
 }
 
 QString GameWindow::saveScreenshot() {
@@ -251,8 +312,9 @@ bool GameWindow::focusNextPrevChild(bool) {
 }
 
 void GameWindow::keyPressEvent(QKeyEvent* e) {
-    if (!e->isAutoRepeat())
-        keysDown_.insert(e->key());
+    // Repeats count too: a key still held when the window gets the keyboard back arrives only
+    // as repeats.
+    keysDown_.insert(e->key());
     if (e->key() == Qt::Key_F12) {
         if (!e->isAutoRepeat())
             saveScreenshot();
@@ -274,6 +336,23 @@ void GameWindow::keyReleaseEvent(QKeyEvent* e) {
 void GameWindow::closeEvent(QCloseEvent* e) {
     QWidget::closeEvent(e);
     emit closeRequested();
+}
+
+void GameWindow::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    fitScalesToScreen(); // the screen the window opened on
+}
+
+void GameWindow::keepChatEndInView() {
+    // A new width or height lays the lines out afresh; when the newest line was in view it
+    // stays wholly in view, and a reader scrolled back keeps the place.
+    QScrollBar* bar = chat_->verticalScrollBar();
+    connect(bar, &QScrollBar::valueChanged, this,
+            [this, bar](int value) { chatAtEnd_ = value >= bar->maximum(); });
+    connect(bar, &QScrollBar::rangeChanged, this, [this, bar](int, int maximum) {
+        if (chatAtEnd_)
+            bar->setValue(maximum);
+    });
 }
 
 void GameWindow::changeEvent(QEvent* e) {

@@ -12,6 +12,7 @@
 class QComboBox;
 class QKeyEvent;
 class QLabel;
+class QBoxLayout;
 class QPushButton;
 class QTextEdit;
 
@@ -39,7 +40,10 @@ struct GameWindowOptions {
     QString gameName;                   // "GAME_NAME" of config.ini; empty gives our own title
     int scale = 1;                      // 1..3
     std::function<void(int)> saveScale; // remembers a chosen scale
-    QString screenshotFolder;           // where F12 saves
+    // The screen's area free for windows; scales whose window would not fit it are not offered.
+    // Unset: every scale is offered.
+    std::function<QSize()> availableArea;
+    QString screenshotFolder; // where F12 saves
 };
 
 class GameWindow : public QWidget, public KeyState {
@@ -62,6 +66,11 @@ public:
 
     void setScale(int scale);
     int scale() const;
+    // The window's size (its frame included) at a scale.
+    QSize windowSizeAt(int scale) const;
+    // Offers only the scales that fit the available area, and falls back to the largest that
+    // fits when the current one no longer does.
+    void fitScalesToScreen();
     // Saves the play screen as a PNG and says so in the chat box; the saved path or empty.
     QString saveScreenshot();
 
@@ -79,14 +88,20 @@ protected:
     void keyReleaseEvent(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void changeEvent(QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     QWidget* buildSidePanel();
     QPushButton* sideButton(const char* name, const QString& caption);
+    void keepChatEndInView();
 
     GameWindowOptions options_;
     PlayScreen* screen_ = nullptr;
     QTextEdit* chat_ = nullptr;
+    bool chatAtEnd_ = true;
+    QBoxLayout* root_ = nullptr;
+    QBoxLayout* left_ = nullptr;
+    QWidget* side_ = nullptr;
     QLabel* title_ = nullptr;
     QLabel* captions_[3] = {};
     QWidget* bars_[3] = {};

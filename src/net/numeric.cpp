@@ -174,6 +174,41 @@ double ReadNumber(QByteArrayView field) {
     return ReadDecimal(q, end);
 }
 
+double ReadTypedNumber(QStringView text) {
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n && (text[i] == u' ' || text[i] == u'\t'))
+        ++i;
+    bool negative = false;
+    if (i < n && (text[i] == u'+' || text[i] == u'-')) {
+        negative = text[i] == u'-';
+        ++i;
+    }
+    std::string s;
+    bool anyDigit = false;
+    auto digits = [&] {
+        while (i < n && text[i] >= u'0' && text[i] <= u'9') {
+            s.push_back(static_cast<char>(text[i].unicode()));
+            anyDigit = true;
+            ++i;
+        }
+    };
+    digits();
+    const bool nonZeroWhole = s.find_first_not_of('0') != std::string::npos;
+    if (i < n && text[i] == u'.') {
+        s.push_back('.');
+        ++i;
+        digits();
+    }
+    if (!anyDigit)
+        return 0;
+    double v = 0;
+    const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (r.ec == std::errc::result_out_of_range) // only hundreds of digits get here
+        v = nonZeroWhole ? std::numeric_limits<double>::infinity() : 0.0;
+    return negative ? -v : v;
+}
+
 std::optional<std::int32_t> NarrowI32(double v) {
     return Narrow<std::int32_t>(v);
 }

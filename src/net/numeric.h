@@ -1,6 +1,7 @@
 #pragma once
 // The one rule by which every numeric field of a server message is read, and its narrowing.
 #include <QByteArrayView>
+#include <QStringView>
 #include <cstdint>
 #include <optional>
 
@@ -14,6 +15,13 @@ namespace halvora {
 // incomplete exponent is ignored ("1e" reads 1); a value too large for a double reads as
 // infinity, which no narrowing accepts.
 double ReadNumber(QByteArrayView field);
+
+// The number a user typed at the start of a text box or a chat command: leading blanks (and
+// tabs) are skipped, then an optional sign, digits and an optional decimal point with digits
+// are read up to the first character that cannot continue them ("1 2" reads 1, "12abc" 12,
+// "&H10" and "abc" 0; no exponents). Narrow the result with the functions below, so a value
+// too large for the field is refused rather than wrapped.
+double ReadTypedNumber(QStringView text);
 
 // Nearest integer, halves to the even neighbour; nullopt when the result does not fit the type
 // (or the value is not finite).

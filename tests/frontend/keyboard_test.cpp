@@ -5,17 +5,25 @@
 using namespace halvora;
 using namespace halvora::testing;
 
-TEST_F(MenuTest, MainMenuButtonsCarryTheirMnemonics) {
+TEST_F(MenuTest, MainMenuButtonsCarryTheirCaptionsAndMnemonics) {
     start();
-    const std::pair<const char*, const char*> buttons[] = {
-        {"picNewAccount", "Alt+N"}, {"picDeleteAccount", "Alt+D"}, {"picLogin", "Alt+L"},
-        {"picCredits", "Alt+C"},    {"picIpConfig", "Alt+I"},      {"picQuit", "Alt+Q"},
+    const struct {
+        const char* name;
+        const char* caption;
+        const char* keys;
+    } buttons[] = {
+        {"picNewAccount", "New Account", "Alt+N"},
+        {"picDeleteAccount", "Delete Account", "Alt+D"},
+        {"picLogin", "Login", "Alt+L"},
+        {"picCredits", "Credits", "Alt+C"},
+        {"picIpConfig", "Ip Config", "Alt+I"},
+        {"picQuit", "Quit", "Alt+Q"},
     };
-    for (const auto& [name, keys] : buttons) {
+    for (const auto& [name, caption, keys] : buttons) {
         auto* b = frontend->mainMenu()->findChild<QPushButton*>(name);
         ASSERT_NE(b, nullptr) << name;
         EXPECT_EQ(QKeySequence::mnemonic(b->text()), QKeySequence(keys)) << name;
-        EXPECT_EQ(b->text().remove('&'), QString(b->text()).remove('&')); // caption readable
+        EXPECT_EQ(QString(b->text()).remove('&'), QString::fromLatin1(caption)) << name;
         EXPECT_TRUE(b->focusPolicy() & Qt::TabFocus) << name;
         EXPECT_TRUE(b->autoDefault()) << name; // Enter fires it
     }

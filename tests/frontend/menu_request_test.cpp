@@ -108,6 +108,47 @@ TEST_F(MenuTest, WithTheServerDownTheMainMenuComesBackWithTheMessage) {
     EXPECT_TRUE(frontend->mainMenu()->isVisible());
     EXPECT_FALSE(frontend->status()->isVisible());
     EXPECT_FALSE(frontend->login()->isVisible()); // the login screen is not shown again
+    EXPECT_EQ(frontend->login()->password(), "");
+    EXPECT_EQ(frontend->login()->name(), "bob");
+}
+
+// The next person to open a screen never finds the last one's password; names stay.
+TEST_F(MenuTest, APasswordIsEmptiedWhenItsScreenIsLeftAndTheNameStays) {
+    pointAtPeer();
+    start();
+    const struct {
+        const char* button;
+        AccountScreen* (Frontend::*screen)();
+    } screens[] = {{"picNewAccount", &Frontend::newAccount},
+                   {"picDeleteAccount", &Frontend::deleteAccount},
+                   {"picLogin", &Frontend::login}};
+    for (const auto& s : screens) {
+        SCOPED_TRACE(s.button);
+        AccountScreen* screen = (frontend.get()->*s.screen)();
+        click(frontend->mainMenu(), s.button);
+        if (OpenBox() != nullptr)
+            Answer(QMessageBox::Yes); // the delete path asks first
+        ASSERT_TRUE(screen->isVisible());
+        type(screen, "txtName", "bob");
+        type(screen, "txtPassword", "secret");
+        click(screen, "picCancel");
+        EXPECT_FALSE(screen->isVisible());
+        EXPECT_EQ(screen->password(), "");
+        EXPECT_EQ(screen->name(), "bob");
+        click(frontend->mainMenu(), s.button);
+        if (OpenBox() != nullptr)
+            Answer(QMessageBox::Yes);
+        EXPECT_EQ(screen->findChild<QLineEdit*>("txtPassword")->text(), "");
+        click(screen, "picCancel");
+    }
+
+    // Sent: the request carries the password, the screen keeps none.
+    click(frontend->mainMenu(), "picLogin");
+    type(frontend->login(), "txtPassword", "secret");
+    click(frontend->login(), "picConnect");
+    ASSERT_TRUE(peer.waitForTail(Wire("login|bob|secret|4|1|5|")));
+    EXPECT_EQ(frontend->login()->password(), "");
+    EXPECT_EQ(frontend->login()->name(), "bob");
 }
 
 TEST_F(MenuTest, ASilentServerIsGivenUpAfterTheConnectLimit) {

@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QPainter>
 #include <QRadioButton>
+#include <QSignalSpy>
+#include <QTimer>
 
 using namespace halvora;
 using namespace halvora::testing;
@@ -78,11 +80,29 @@ TEST_F(NewCharTest, ThePreviewIsTheCellAtX128OfTheSpriteRow) {
 }
 
 TEST_F(NewCharTest, Timer1DrawsClassZeroMaleOnce) {
+    // The screen is made before the class list arrives and its timer is held, so what the test
+    // sees does not depend on how fast the machine gets from one statement to the next.
+    auto* timer1 = frontend->newChar()->findChild<QTimer*>("Timer1");
+    ASSERT_NE(timer1, nullptr);
+    EXPECT_TRUE(timer1->isActive());
+    EXPECT_TRUE(timer1->isSingleShot());
+    EXPECT_EQ(timer1->interval(), 50);
+    timer1->stop();
+    QSignalSpy fired(timer1, &QTimer::timeout);
+
     classes("newcharclasses|1|Warrior|1|1|1|1|1|1|1|4|2|Mage|1|1|1|1|1|1|1|3|7|#");
     cmbClass()->setCurrentIndex(1);
     EXPECT_EQ(frontend->newChar()->preview(), Cell(sheet, 128, 96));
-    QTest::qWait(120); // the timer fires once, 50 ms after the screen was made
-    EXPECT_EQ(frontend->newChar()->preview(), Cell(sheet, 128, 128));
+    timer1->start(); // now it may fire
+    ASSERT_TRUE(fired.wait(5000));
+    EXPECT_EQ(frontend->newChar()->preview(), Cell(sheet, 128, 128)); // class 0, male sprite 4
+    EXPECT_FALSE(timer1->isActive());
+
+    // Once: showing the screen again does not start it again.
+    frontend->newChar()->hide();
+    classes("newcharclasses|1|Warrior|1|1|1|1|1|1|1|4|2|Mage|1|1|1|1|1|1|1|3|7|#");
+    EXPECT_FALSE(timer1->isActive());
+    EXPECT_EQ(fired.count(), 1);
 }
 
 TEST_F(NewCharTest, AddCharChecksTheName) {

@@ -2,9 +2,12 @@
 #include "game/game_window.h"
 #include "game/play_screen.h"
 #include "game/text_palette.h"
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -76,6 +79,107 @@ TEST(GameWindow, ManyLinesKeepTheNewestInView) {
     const QTextCursor last =
         w.chatBox().cursorForPosition(QPoint(5, w.chatBox().viewport()->height() - 8));
     EXPECT_EQ(last.block().text(), QStringLiteral("line 199"));
+}
+
+// Whether the newest line of the chat box is wholly inside its viewport.
+bool NewestLineWhollyInView(QTextEdit& box) {
+    QTextDocument* doc = box.document();
+    const QRectF r = doc->documentLayout()->blockBoundingRect(doc->lastBlock());
+    const int scrolled = box.verticalScrollBar()->value();
+    return r.top() - scrolled >= 0 && r.bottom() - scrolled <= box.viewport()->height();
+}
+
+TEST(GameWindow, TheNewestChatLineStaysWhollyInViewWhenTheScreenSizeChanges) {
+    GameWindowOptions o;
+    o.scale = 2;
+    GameWindow w(o);
+    w.show();
+    const QString words = QStringLiteral("a long line of chat that wraps at the smaller width ");
+    for (int i = 0; i < 60; ++i)
+        w.appendChat(words.repeated(1 + i % 4) + QString::number(i), ColorWhite);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(NewestLineWhollyInView(w.chatBox()));
+    for (int scale : {1, 3, 2, 1}) {
+        w.setScale(scale);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(NewestLineWhollyInView(w.chatBox())) << scale;
+    }
+
+    // A reader scrolled back is not pulled to the end.
+    QScrollBar* bar = w.chatBox().verticalScrollBar();
+    bar->setValue(bar->maximum() / 2);
+    w.setScale(2);
+    QCoreApplication::processEvents();
+    EXPECT_LT(bar->value(), bar->maximum());
+}
+
+TEST(GameWindow, TheChatScrollBarIsDrawnInTheGamesColours) {
+    GameWindow w({});
+    w.show();
+    for (int i = 0; i < 100; ++i)
+        w.appendChat(QStringLiteral("line %1").arg(i), ColorWhite);
+    QCoreApplication::processEvents();
+    QScrollBar* bar = w.chatBox().verticalScrollBar();
+    ASSERT_TRUE(bar->isVisible());
+    const QImage picture = bar->grab().toImage();
+    int light = 0, handle = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor c = picture.pixelColor(x, y);
+            light += c.lightness() > 160;
+            handle += c == QColor(0x6b, 0x5d, 0x43);
+        }
+    EXPECT_EQ(light, 0);
+    EXPECT_GT(handle, 0);
+}
+
+TEST(GameWindow, OnlyScalesWhoseWindowFitsTheScreenAreOffered) {
+    GameWindow probe({});
+    const QSize at2 = probe.windowSizeAt(2), at3 = probe.windowSizeAt(3);
+    ASSERT_LT(at2.height(), at3.height());
+    const struct {
+        QSize area;
+        int remembered;
+        std::vector<QString> offered;
+        int scale;
+    } cases[] = {
+        {QSize(1600, 1000), 3, {"1x", "2x"}, 2}, // 3x is larger than the screen
+        {QSize(1600, 1000), 2, {"1x", "2x"}, 2}, {QSize(1600, 1000), 1, {"1x", "2x"}, 1},
+        {QSize(800, 600), 2, {"1x"}, 1}, // 1x is offered whatever the screen
+        {at3, 3, {"1x", "2x", "3x"}, 3},         {at3 - QSize(0, 1), 3, {"1x", "2x"}, 2},
+        {at3 - QSize(1, 0), 3, {"1x", "2x"}, 2}, {at2, 3, {"1x", "2x"}, 2},
+    };
+    for (const auto& c : cases) {
+        int saved = 0;
+        GameWindowOptions o;
+        o.scale = c.remembered;
+        o.availableArea = [&] { return c.area; };
+        o.saveScale = [&](int s) { saved = s; };
+        GameWindow w(o);
+        auto* box = w.findChild<QComboBox*>("cmbScale");
+        std::vector<QString> offered;
+        for (int i = 0; i < box->count(); ++i)
+            offered.push_back(box->itemText(i));
+        EXPECT_EQ(offered, c.offered) << c.area.width() << "x" << c.area.height();
+        EXPECT_EQ(w.scale(), c.scale) << c.area.width() << "x" << c.area.height();
+        EXPECT_EQ(box->currentData().toInt(), c.scale);
+        EXPECT_EQ(saved, 0); // the remembered choice stays for a larger screen
+    }
+}
+
+TEST(GameWindow, TheSizeOfTheWindowAtAScaleIsTheSizeItTakes) {
+    GameWindow w({});
+    w.show();
+    QCoreApplication::processEvents();
+    const QSize predicted[] = {w.windowSizeAt(1), w.windowSizeAt(2), w.windowSizeAt(3)};
+    const QSize frame = w.windowSizeAt(1) - w.size();
+    EXPECT_GE(frame.width(), 0);
+    EXPECT_GE(frame.height(), 0);
+    for (int s = 1; s <= 3; ++s) {
+        w.setScale(s);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(w.size() + frame, predicted[s - 1]) << s;
+    }
 }
 
 TEST(GameWindow, ScaleResizesTheScreenAndIsRemembered) {
@@ -158,6 +262,32 @@ TEST(GameWindow, KeysReachTheInputAndAreTrackedUntilReleased) {
     EXPECT_FALSE(w.isDown(HeldKey::Up));
     EXPECT_EQ(input.downs, (std::vector<int>{Qt::Key_Up, Qt::Key_Tab}));
     EXPECT_EQ(input.ups, (std::vector<int>{Qt::Key_Up}));
+}
+
+TEST(GameWindow, NoControlButThePlayScreenTakesTheKeyboard) {
+    GameWindow w({});
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    EXPECT_EQ(QApplication::focusWidget(), &w.screen());
+    for (QWidget* c : w.findChildren<QWidget*>()) {
+        if (c != &w.screen() && c->window() == &w) {
+            EXPECT_EQ(c->focusPolicy(), Qt::NoFocus)
+                << c->objectName().toStdString() << " " << c->metaObject()->className();
+        }
+    }
+    // Clicks on the side panel leave the keys with the play screen.
+    for (const char* name : {"picInventory", "picSpells", "picStats", "picTrain", "picTrade"}) {
+        QTest::mouseClick(w.findChild<QPushButton*>(name), Qt::LeftButton);
+        EXPECT_EQ(QApplication::focusWidget(), &w.screen()) << name;
+    }
+    QTest::mouseClick(w.findChild<QComboBox*>("cmbScale"), Qt::LeftButton);
+    QTest::keyClick(QApplication::activePopupWidget() ? QApplication::activePopupWidget()
+                                                      : static_cast<QWidget*>(&w),
+                    Qt::Key_Escape);
+    EXPECT_EQ(QApplication::focusWidget(), &w.screen());
+    QTest::mouseClick(w.chatBox().viewport(), Qt::LeftButton);
+    EXPECT_EQ(QApplication::focusWidget(), &w.screen());
 }
 
 TEST(GameWindow, VitalCaptionsAndBars) {

@@ -181,17 +181,48 @@ TEST(NameUpdates, UpdateShopAndSpellKeepEverythingButTheName) {
     EXPECT_EQ(spell.Name.trimmed(), "Fireball with a very"); // cut to 20
 }
 
+// Whether every record of the table equals the one in `before`.
+template <typename T> bool SameTable(const T& now, const T& before) {
+    for (int i = T::First; i <= T::Last; ++i)
+        if (!(now[i] == before[i]))
+            return false;
+    return true;
+}
+
 TEST(NameUpdates, NumbersOutsideTheirTablesChangeNothing) {
+    // Each table starts filled, so a write at a wrapped or clamped index would show.
     ChatHandlers h;
-    const ClientState before = h.state;
-    h.receive({"updateitem", "0", "X", "1", "1", "0", "0"});
-    h.receive({"updateitem", "1001", "X", "1", "1", "0", "0"});
-    h.receive({"updateitem", "1", "X", "1", "256", "0", "0"}); // kind too large for its field
-    h.receive({"updatenpc", "1001", "X", "1"});
-    h.receive({"updateshop", "256", "X"});
-    h.receive({"updatespell", "501", "X"});
-    h.receive({"updatespell", "-1", "X"});
-    EXPECT_TRUE(h.state.ItemTable[1].Name.isBlank());
     for (int i = 1; i <= ItemCapacity; ++i)
-        ASSERT_EQ(h.state.ItemTable[i], before.ItemTable[i]);
+        h.state.ItemTable[i].Name.assign(std::string_view("Item"));
+    for (int i = 1; i <= NpcCapacity; ++i)
+        h.state.NpcTable[i].Name.assign(std::string_view("Npc"));
+    for (int i = 1; i <= ShopCapacity; ++i)
+        h.state.ShopTable[i].Name.assign(std::string_view("Shop"));
+    for (int i = 1; i <= SpellCapacity; ++i)
+        h.state.SpellTable[i].Name.assign(std::string_view("Spell"));
+    const ClientState before = h.state;
+    const QByteArray messages[] = {
+        Framed({"updateitem", "0", "X", "1", "1", "0", "0"}),
+        Framed({"updateitem", "1001", "X", "1", "1", "0", "0"}),
+        Framed({"updateitem", "1", "X", "1", "256", "0", "0"}), // kind too large for its field
+        Framed({"updatenpc", "0", "X", "1"}),
+        Framed({"updatenpc", "1001", "X", "1"}),
+        Framed({"updatenpc", "-1", "X", "1"}),
+        Framed({"updatenpc", "1", "X", "32768"}), // sprite too large for its field
+        Framed({"updateshop", "0", "X"}),
+        Framed({"updateshop", "256", "X"}),
+        Framed({"updateshop", "65537", "X"}),
+        Framed({"updatespell", "0", "X"}),
+        Framed({"updatespell", "501", "X"}),
+        Framed({"updatespell", "-1", "X"}),
+    };
+    for (const auto& m : messages)
+        h.dispatcher.feed(m);
+
+    EXPECT_TRUE(SameTable(h.state.ItemTable, before.ItemTable));
+    EXPECT_TRUE(SameTable(h.state.NpcTable, before.NpcTable));
+    EXPECT_TRUE(SameTable(h.state.ShopTable, before.ShopTable));
+    EXPECT_TRUE(SameTable(h.state.SpellTable, before.SpellTable));
+    EXPECT_TRUE(h.ui.lines.empty());
+    EXPECT_TRUE(h.sent.empty());
 }

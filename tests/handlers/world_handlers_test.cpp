@@ -103,10 +103,15 @@ TEST_F(WorldHandlers, InventoryMessagesWriteTheLocalPlayerAndRefreshTheList) {
     dispatcher.handleMessage(m);
     EXPECT_EQ(Me().Inventory[1], (InventorySlot{1, 10, 2}));
     EXPECT_EQ(Me().Inventory[50], (InventorySlot{50, 500, 51}));
+    // Item number, value and durability each in its own field, the value 32 bits wide.
+    Send({"playerinvupdate", "7", "812", "70000", "-45"});
+    EXPECT_EQ(Me().Inventory[7], (InventorySlot{812, 70000, -45}));
+    EXPECT_EQ(Me().Inventory[6], (InventorySlot{6, 60, 7}));
+    EXPECT_EQ(Me().Inventory[8], (InventorySlot{8, 80, 9}));
     Send({"playerinvupdate", "7", "0", "0", "0"});
     EXPECT_EQ(Me().Inventory[7], InventorySlot{});
     Send({"playerinvupdate", "51", "3", "3", "3"}); // no such slot: refused
-    EXPECT_EQ(ui.inventoryUpdates, 2);
+    EXPECT_EQ(ui.inventoryUpdates, 3);
 }
 
 TEST_F(WorldHandlers, AShortInventoryIsRefusedWhole) {
@@ -227,10 +232,16 @@ TEST_F(WorldHandlers, NpcMoveSetsTheStartingOffsetOfItsDirection) {
 TEST_F(WorldHandlers, NpcSpawnDirAndDeath) {
     state.MapNpcs[1].Attacking = 1;
     state.MapNpcs[1].AttackStartTick = 5;
+    state.MapNpcs[1].OffsetX = 16;
+    state.MapNpcs[1].MoveMode = MoveRunning;
     Send({"spawnnpc", "1", "12", "3", "4", "2"});
     MapNpcSlot& n = state.MapNpcs[1];
     EXPECT_EQ(n.NpcNum, 12);
+    EXPECT_EQ(n.X, 3);
+    EXPECT_EQ(n.Y, 4);
     EXPECT_EQ(n.Dir, DirLeft);
+    EXPECT_EQ(n.OffsetX, 0);
+    EXPECT_EQ(n.MoveMode, MoveStanding);
     EXPECT_EQ(n.Attacking, 1); // attack state left as it was
     n.OffsetY = 10;
     n.MoveMode = MoveWalking;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
+#include <sys/socket.h>
 #include <vector>
 
 using namespace halvora;
@@ -122,8 +123,40 @@ TEST_F(Fixture, ListenerThatNeverAnswersGivesUpAfterTheLimit) {
 }
 
 TEST_F(Fixture, SendWhileDisconnectedIsDroppedSilently) {
-    connection.SendToServer(QByteArray("attack\0\xED", 8));
+    connection.SendToServer(QByteArray("attack\0\xED", 8)); // never connected
     EXPECT_FALSE(connection.IsConnectedToServer());
+
+    // A live connection the server stops sending on: the client sees the end and drops it,
+    // while the peer still reads what reaches it.
+    Listener l;
+    connection.setServer("127.0.0.1", l.port());
+    ASSERT_EQ(connect(), true);
+    ASSERT_TRUE(WaitFor([&] { return l.peers.size() == 1; }));
+    QTcpSocket& peer = *l.peers[0];
+    QByteArray got;
+    QObject::connect(&peer, &QTcpSocket::readyRead, [&] { got += peer.readAll(); });
+    bool dropped = false;
+    QObject::connect(&connection, &Connection::disconnected, [&] { dropped = true; });
+    ASSERT_EQ(::shutdown(static_cast<int>(peer.socketDescriptor()), SHUT_WR), 0);
+    ASSERT_TRUE(WaitFor([&] { return dropped; }));
+    EXPECT_FALSE(connection.IsConnectedToServer());
+
+    connection.SendToServer(QByteArray("attack\0\xED", 8));
+    // The client's side is closed: the peer reads the end of the stream and nothing before it.
+    ASSERT_TRUE(WaitFor([&] { return peer.state() != QAbstractSocket::ConnectedState; }));
+    got += peer.readAll();
+    EXPECT_TRUE(got.isEmpty()) << got.toStdString();
+
+    // Nor does the dropped request travel on the next connection.
+    ASSERT_EQ(connect(), true);
+    ASSERT_TRUE(WaitFor([&] { return l.peers.size() == 2; }));
+    connection.SendToServer(QByteArray("getstats\0\xED", 10));
+    QByteArray next;
+    ASSERT_TRUE(WaitFor([&] {
+        next += l.peers[1]->readAll();
+        return next.size() >= 10;
+    }));
+    EXPECT_EQ(next, QByteArray("getstats\0\xED", 10));
 }
 
 TEST_F(Fixture, ANewConnectionStartsWithAnEmptyReceiveBuffer) {

@@ -1,7 +1,9 @@
 #include "net/map_wire.h"
 #include "net/message.h"
 #include "net/requests.h"
+#include <functional>
 #include <gtest/gtest.h>
+#include <string>
 
 using namespace halvora;
 
@@ -63,6 +65,86 @@ TEST(MapWire, UploadHasEveryFieldInOrder) {
     EXPECT_EQ(r.i32(MapWireTileField(15, 11)), 191);
     EXPECT_EQ(r.i32(1551), 100);
     EXPECT_EQ(r.i32(1555), 500);
+}
+
+// Every header field and every field of one tile at its field number, each with a value no
+// other field holds, so two fields swapped in the encoder or the decoder cannot go unseen.
+struct PinnedField {
+    int field;
+    const char* wire;
+    std::function<long long(const MapRecord&)> value;
+    std::function<void(MapRecord&, long long)> set;
+};
+
+#define PIN(n, text, member)                                                                       \
+    PinnedField {                                                                                  \
+        n, text, [](const MapRecord& m) { return static_cast<long long>(m.member); },              \
+            [](MapRecord& m, long long v) {                                                        \
+                m.member = static_cast<std::remove_reference_t<decltype(m.member)>>(v);            \
+            }                                                                                      \
+    }
+
+// Tile (x = 5, y = 3) starts at field 15 + 8 x (16 x 3 + 5) = 439.
+const PinnedField PinnedFields[] = {
+    PIN(3, "70001", Revision),
+    PIN(4, "3", Moral),
+    PIN(5, "11", Up),
+    PIN(6, "12", Down),
+    PIN(7, "13", Left),
+    PIN(8, "14", Right),
+    PIN(9, "15", Music),
+    PIN(10, "16", BootMap),
+    PIN(11, "17", BootX),
+    PIN(12, "18", BootY),
+    PIN(13, "19", Shop),
+    PIN(14, "20", Inside),
+    PIN(439, "21", Tiles[53].Ground),
+    PIN(440, "22", Tiles[53].Mask),
+    PIN(441, "23", Tiles[53].Anim),
+    PIN(442, "24", Tiles[53].Fringe),
+    PIN(443, "25", Tiles[53].Attribute),
+    PIN(444, "26", Tiles[53].Arg1),
+    PIN(445, "27", Tiles[53].Arg2),
+    PIN(446, "28", Tiles[53].Arg3),
+    PIN(1551, "31", Npcs[1]),
+    PIN(1552, "32", Npcs[2]),
+    PIN(1553, "33", Npcs[3]),
+    PIN(1554, "34", Npcs[4]),
+    PIN(1555, "35", Npcs[5]),
+};
+#undef PIN
+
+TEST(MapWire, EveryHeaderFieldAndATileSitAtTheirFieldNumbers) {
+    ASSERT_EQ(MapWireTileField(5, 3), 439);
+    MapRecord pinned;
+    pinned.Name.assign(std::string_view("Pinned"));
+    for (const PinnedField& p : PinnedFields)
+        p.set(pinned, std::stoll(p.wire));
+    ASSERT_EQ(&pinned.tile(5, 3), &pinned.Tiles[53]);
+
+    // The upload puts each value at its number.
+    const MessageReader up(Body(req::MapData(9, pinned)));
+    ASSERT_EQ(up.count(), 1556);
+    EXPECT_EQ(up.raw(1), "9");
+    EXPECT_EQ(up.raw(2), "Pinned");
+    for (const PinnedField& p : PinnedFields)
+        EXPECT_EQ(up.raw(p.field), QByteArrayView(p.wire)) << "field " << p.field;
+
+    // The reader takes each field into its place: a message of zeros but for the pinned fields.
+    QByteArray message = "mapdata";
+    message += '\0';
+    for (int f = 1; f <= 1555; ++f) {
+        QByteArray value = f == 2 ? QByteArray("Pinned") : QByteArray("0");
+        for (const PinnedField& p : PinnedFields)
+            if (p.field == f)
+                value = p.wire;
+        message += value + '\0';
+    }
+    MapRecord back;
+    DecodeMapFields(MessageReader(message), 2, back);
+    EXPECT_EQ(back, pinned);
+    for (const PinnedField& p : PinnedFields)
+        EXPECT_EQ(p.value(back), std::stoll(p.wire)) << "field " << p.field;
 }
 
 TEST(MapWire, RoundTripKeepsEverythingButTheTrailer) {

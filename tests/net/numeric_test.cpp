@@ -1,4 +1,5 @@
 #include "net/numeric.h"
+#include <QString>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
@@ -124,6 +125,46 @@ TEST(Narrowing, NearestWithHalvesToEvenAndMustFit) {
         EXPECT_EQ(opt(NarrowI16(c.value)), c.i16) << c.value;
         EXPECT_EQ(opt(NarrowU8Field(c.value)), c.u8) << c.value;
     }
+}
+
+TEST(ReadTypedNumber, LeadingBlanksThenTheNumberUpToTheFirstCharacterThatCannotContinueIt) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        const char* text;
+        double value;
+    } cases[] = {
+        {"12", 12},
+        {"   12", 12},
+        {"\t12", 12},
+        {" 12 and abc", 12},
+        {"12abc", 12},
+        {"abc", 0},
+        {"", 0},
+        {"   ", 0},
+        {"1 2", 1},
+        {"- 5", 0},
+        {"-5", -5},
+        {"+5", 5},
+        {"12.5", 12.5},
+        {".5", 0.5},
+        {"5.", 5},
+        {"1.2.3", 1.2},
+        {"1e3", 1},
+        {"&H3E8", 0},
+        {"&O17", 0},
+        {"0012", 12},
+        {"4294967296", 4294967296.0},
+        {"Map", 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ReadTypedNumber(QString::fromLatin1(c.text)), c.value) << c.text;
+    EXPECT_EQ(ReadTypedNumber(QString(400, u'9')), inf);
+    EXPECT_EQ(ReadTypedNumber(QStringLiteral("0.") + QString(400, u'0') + u'1'), 0);
+    // Narrowed like every number: nearest, halves to even, too large refused.
+    EXPECT_EQ(NarrowI32(ReadTypedNumber(u"2.5")), 2);
+    EXPECT_EQ(NarrowI32(ReadTypedNumber(u"3.5")), 4);
+    EXPECT_EQ(NarrowI32(ReadTypedNumber(u"2147483648")), std::nullopt);
+    EXPECT_EQ(NarrowU8Field(ReadTypedNumber(u" 255 levels")), 255);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "play/wire_text.h"
 #include <QApplication>
 #include <QClipboard>
+#include <QKeyEvent>
 #include <QTest>
 #include <QTextEdit>
 #include <gtest/gtest.h>
@@ -142,6 +143,39 @@ TEST(PlayInput, KeyReleasedWhileTheWindowHadNoFocusStopsAfterTheStep) {
         g.pass();
     EXPECT_EQ(g.me().Y, 4);
     EXPECT_FALSE(g.state.UpHeld);
+}
+
+TEST(PlayInput, AnArrowStillHeldWhenTheWindowGetsTheKeyboardBackWalksOnItsRepeats) {
+    Game g;
+    g.window.show();
+    QApplication::setActiveWindow(&g.window);
+    QTest::keyPress(g.keys(), Qt::Key_Up);
+    g.pass();
+    EXPECT_EQ(g.me().Y, 4);
+    QWidget dialog; // closed with the mouse while Up stays down
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_FALSE(g.window.isActiveWindow());
+    g.finishStep();
+    dialog.hide();
+    QApplication::setActiveWindow(&g.window);
+    ASSERT_TRUE(g.window.isActiveWindow());
+
+    // The key is never pressed afresh: it arrives only as auto-repeated presses.
+    for (int i = 0; i < 2; ++i) {
+        QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier, QString(), true);
+        QApplication::sendEvent(g.keys(), &repeat);
+        g.finishStep();
+        g.pass();
+    }
+    EXPECT_LE(g.me().Y, 2);
+    EXPECT_TRUE(g.window.isDown(HeldKey::Up));
+    QTest::keyRelease(g.keys(), Qt::Key_Up);
+    g.finishStep();
+    const int y = g.me().Y;
+    g.pass();
+    g.finishStep();
+    EXPECT_EQ(g.me().Y, y);
 }
 
 TEST(PlayInput, TypingSaysTheLineAndEnterAlonePicksUp) {
