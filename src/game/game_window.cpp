@@ -149,6 +149,8 @@ QPushButton* GameWindow::sideButton(const char* name, const QString& caption) {
     b->setCursor(Qt::PointingHandCursor);
     connect(b, &QPushButton::clicked, this, [this, b] {
         emit sideButtonClicked(b->objectName());
+        // Whatever the button opened, the arrows keep walking.
+        screen_->setFocus();
         if (b->objectName() == QLatin1String("picQuit"))
             emit closeRequested();
     });

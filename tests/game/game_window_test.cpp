@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -276,7 +277,11 @@ TEST(GameWindow, NoControlButThePlayScreenTakesTheKeyboard) {
                 << c->objectName().toStdString() << " " << c->metaObject()->className();
         }
     }
-    // Clicks on the side panel leave the keys with the play screen.
+    // Clicks on the side panel leave the keys with the play screen, also when what a button
+    // opens in the window would take them.
+    QListWidget list(&w);
+    list.show();
+    QObject::connect(&w, &GameWindow::sideButtonClicked, &list, [&] { list.setFocus(); });
     for (const char* name : {"picInventory", "picSpells", "picStats", "picTrain", "picTrade"}) {
         QTest::mouseClick(w.findChild<QPushButton*>(name), Qt::LeftButton);
         EXPECT_EQ(QApplication::focusWidget(), &w.screen()) << name;
