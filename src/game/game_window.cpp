@@ -347,7 +347,7 @@ void GameWindow::showEvent(QShowEvent* e) {
 
 void GameWindow::keepChatEndInView() {
     // A new width or height lays the lines out afresh; when the newest line was in view it
-    // stays wholly in view, and a reader scrolled back keeps the place.
+    // stays wholly in view, and a reader scrolled back is not pulled to the end.
     QScrollBar* bar = chat_->verticalScrollBar();
     connect(bar, &QScrollBar::valueChanged, this,
             [this, bar](int value) { chatAtEnd_ = value >= bar->maximum(); });

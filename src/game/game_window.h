@@ -9,10 +9,10 @@
 #include <QWidget>
 #include <functional>
 
+class QBoxLayout;
 class QComboBox;
 class QKeyEvent;
 class QLabel;
-class QBoxLayout;
 class QPushButton;
 class QTextEdit;
 
