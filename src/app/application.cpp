@@ -55,8 +55,10 @@ void Application::createGameWindow() {
         Present(frontend_.status());
     };
     links.endProgram = [this] { shutDownClient(); };
-    links.availableArea = [] {
-        const QScreen* screen = QGuiApplication::primaryScreen();
+    links.availableArea = [this] {
+        // The screen the game window is on, once it has one.
+        const QScreen* screen =
+            game_ ? game_->window().QWidget::screen() : QGuiApplication::primaryScreen();
         return screen ? screen->availableGeometry().size() : QSize();
     };
     game_ = std::make_unique<GameSession>(state_, dispatcher_, clock_, music_, frontend_.paths(),

@@ -14,6 +14,7 @@
 #include <QScrollBar>
 #include <QTextEdit>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -343,6 +344,10 @@ void GameWindow::closeEvent(QCloseEvent* e) {
 void GameWindow::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     fitScalesToScreen(); // the screen the window opened on
+    if (!followsScreen_ && windowHandle()) {
+        connect(windowHandle(), &QWindow::screenChanged, this, &GameWindow::fitScalesToScreen);
+        followsScreen_ = true;
+    }
 }
 
 void GameWindow::keepChatEndInView() {

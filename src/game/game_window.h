@@ -99,6 +99,7 @@ private:
     PlayScreen* screen_ = nullptr;
     QTextEdit* chat_ = nullptr;
     bool chatAtEnd_ = true;
+    bool followsScreen_ = false;
     QBoxLayout* root_ = nullptr;
     QBoxLayout* left_ = nullptr;
     QWidget* side_ = nullptr;
