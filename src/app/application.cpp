@@ -1,4 +1,5 @@
 #include "application.h"
+#include "editors/editors.h"
 #include "frontend/debug_window.h"
 #include "frontend/ini_file.h"
 #include "frontend/status_window.h"
@@ -20,6 +21,7 @@ Application::Application(const QStringList& arguments, AppPaths paths)
         dispatcher_.setTraceHook([this](QByteArrayView name) { debug_->trace(name); });
     }
     createGameWindow();
+    createEditors();
 }
 
 Application::~Application() {
@@ -63,6 +65,15 @@ void Application::createGameWindow() {
     };
     game_ = std::make_unique<GameSession>(state_, dispatcher_, clock_, music_, frontend_.paths(),
                                           std::move(links));
+}
+
+void Application::createEditors() {
+    EditorLinks links;
+    links.send = [this](const QByteArray& m) { connection_.SendToServer(m); };
+    links.window = [this] { return gameWindow(); };
+    links.screenScale = [this] { return game_->window().scale(); };
+    editors_ = std::make_unique<Editors>(state_, frontend_.paths(), std::move(links));
+    RegisterEditorHandlers(dispatcher_, state_, frontend_.paths(), *editors_);
 }
 
 QWidget* Application::gameWindow() const {

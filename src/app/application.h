@@ -17,6 +17,7 @@ class QWidget;
 namespace halvora {
 
 class DebugWindow;
+class Editors;
 class GameSession;
 
 class Application : public QObject, public LoginUi {
@@ -46,9 +47,11 @@ public:
     QWidget* gameWindow() const;
     GameSession* game() const { return game_.get(); }
     DebugWindow* debugWindow() const { return debug_.get(); }
+    Editors* editors() const { return editors_.get(); }
 
 private:
     void createGameWindow();
+    void createEditors();
 
     ClientState state_;
     SteadyClock clock_;
@@ -59,6 +62,8 @@ private:
     SilentMusic music_;
     // The game with its window frmOstrel, created hidden at start-up; enterWorld() enters it.
     std::unique_ptr<GameSession> game_;
+    // The index picker and the content editors, opened by their server messages.
+    std::unique_ptr<Editors> editors_;
 };
 
 } // namespace halvora

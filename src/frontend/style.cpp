@@ -63,6 +63,31 @@ QRadioButton::indicator:checked {
 }
 QLabel#picPic { background: #000000; border: 2px solid #6d5c3a; }
 QPlainTextEdit#txtDebug { font-family: "DejaVu Sans Mono"; font-size: 9pt; }
+QDialog#frmIndex, QDialog#frmItemEditor, QDialog#frmNpcEditor, QDialog#frmSpellEditor,
+QDialog#frmShopEditor {
+    background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #232a3d, stop:1 #10131c);
+}
+QGroupBox {
+    color: #e8c15a; font-weight: bold; border: 1px solid #6d5c3a; border-radius: 6px;
+    margin-top: 12px; padding: 12px 8px 6px 8px;
+}
+QGroupBox::title { subcontrol-origin: margin; left: 10px; padding: 0 4px; }
+QCheckBox { spacing: 6px; }
+QCheckBox:focus { color: #ffe07a; }
+QCheckBox::indicator {
+    width: 12px; height: 12px; border: 2px solid #b28b3e; border-radius: 3px; background: #0b0d14;
+}
+QCheckBox::indicator:checked { background: #e8c15a; }
+QScrollBar:horizontal {
+    height: 16px; background: #0b0d14; border: 1px solid #6d5c3a; border-radius: 4px; margin: 0;
+}
+QScrollBar:horizontal:focus { border: 1px solid #ffe07a; }
+QScrollBar::handle:horizontal {
+    background: #7a5531; border: 1px solid #b28b3e; border-radius: 3px; min-width: 18px;
+}
+QScrollBar::add-line:horizontal, QScrollBar::sub-line:horizontal { width: 0; border: none; }
+QScrollBar::add-page:horizontal, QScrollBar::sub-page:horizontal { background: none; }
+QLabel[role="preview"] { background: #000000; border: 2px solid #6d5c3a; }
 )");
 }
 
