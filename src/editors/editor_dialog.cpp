@@ -46,6 +46,7 @@ EditorDialog::EditorDialog(const char* objectName, const char* caption, const Ed
     setWindowTitle(QLatin1String(caption));
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_StyledBackground);
+    setProperty("role", QStringLiteral("editor")); // the editors' look in the stylesheet
     // Modal for the whole program, but shown without a local event loop: messages keep flowing.
     setWindowModality(Qt::ApplicationModal);
 }

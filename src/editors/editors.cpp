@@ -5,6 +5,7 @@
 #include "npc_editor.h"
 #include "shop_editor.h"
 #include "spell_editor.h"
+#include <QScreen>
 #include <algorithm>
 
 namespace halvora {
@@ -30,11 +31,25 @@ void Editors::showIndex(const QString& okCaption, const QStringList& rows) {
         picker_ = new IndexPicker(links_.window ? links_.window() : nullptr);
         connect(picker_, &IndexPicker::edit, this, &Editors::pickerEdit);
         connect(picker_, &IndexPicker::finishedPicking, this, &Editors::pickerDone);
+        placeBesideGame(picker_);
     }
     picker_->setRows(okCaption, rows);
     picker_->show();
     picker_->raise();
     picker_->activateWindow();
+}
+
+// The picker stays usable beside the game rather than over the map, where the screen has room.
+void Editors::placeBesideGame(QWidget* w) {
+    QWidget* game = w->parentWidget();
+    if (!game || !game->isVisible() || !game->screen())
+        return;
+    w->adjustSize();
+    const QRect room = game->screen()->availableGeometry();
+    const QRect frame = game->frameGeometry();
+    const QPoint at(frame.right() + 8, frame.top());
+    if (at.x() + w->width() <= room.right())
+        w->move(at);
 }
 
 void Editors::pickerEdit(int number) {

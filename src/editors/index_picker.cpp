@@ -2,6 +2,7 @@
 #include "forms/editor_texts.h"
 #include "frontend/style.h"
 #include "net/editor_handlers.h"
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -22,6 +23,7 @@ IndexPicker::IndexPicker(QWidget* parent)
     setObjectName(QStringLiteral("frmIndex"));
     setWindowTitle(QLatin1String(IndexCaption));
     setAttribute(Qt::WA_StyledBackground);
+    setProperty("role", QStringLiteral("editor")); // the editors' look in the stylesheet
     setModal(false);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(14, 12, 14, 12);

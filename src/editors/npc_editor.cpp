@@ -75,15 +75,20 @@ NpcEditor::NpcEditor(const EditorSetup& setup)
 
     auto* statsFrame = new QGroupBox(QLatin1String(edtext::Stats), this);
     auto* stats = new QGridLayout(statsFrame);
+    stats->setHorizontalSpacing(10);
     for (int s = 0; s < 6; ++s) {
         const auto& c = edtext::NpcStatCaptions[static_cast<std::size_t>(s)];
-        stats_[static_cast<std::size_t>(s)] = scroll(c.bar, c.label, NpcStatRange(s), 0);
-        // Two columns of three.
-        const int row = s % 3, col = (s / 3) * 3;
+        const ScrollField& f = stats_[static_cast<std::size_t>(s)] =
+            scroll(c.bar, c.label, NpcStatRange(s), 0);
+        // Two columns of three, a gap between them.
+        const int row = s % 3, col = (s / 3) * 4;
         stats->addWidget(caption(nullptr, c.caption), row, col);
-        stats->addWidget(stats_[static_cast<std::size_t>(s)].bar, row, col + 1);
-        stats->addWidget(stats_[static_cast<std::size_t>(s)].label, row, col + 2);
+        stats->addWidget(f.bar, row, col + 1);
+        stats->addWidget(f.label, row, col + 2);
     }
+    stats->setColumnMinimumWidth(3, 24);
+    stats->setColumnStretch(1, 1);
+    stats->setColumnStretch(5, 1);
     layout->addWidget(statsFrame);
 
     auto* dropFrame = new QGroupBox(QLatin1String(edtext::Drops), this);

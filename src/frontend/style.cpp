@@ -63,8 +63,7 @@ QRadioButton::indicator:checked {
 }
 QLabel#picPic { background: #000000; border: 2px solid #6d5c3a; }
 QPlainTextEdit#txtDebug { font-family: "DejaVu Sans Mono"; font-size: 9pt; }
-QDialog#frmIndex, QDialog#frmItemEditor, QDialog#frmNpcEditor, QDialog#frmSpellEditor,
-QDialog#frmShopEditor {
+QDialog[role="editor"] {
     background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #232a3d, stop:1 #10131c);
 }
 QGroupBox {
@@ -87,6 +86,16 @@ QScrollBar::handle:horizontal {
 }
 QScrollBar::add-line:horizontal, QScrollBar::sub-line:horizontal { width: 0; border: none; }
 QScrollBar::add-page:horizontal, QScrollBar::sub-page:horizontal { background: none; }
+QDialog[role="editor"] QScrollBar:vertical {
+    width: 14px; background: #0b0d14; border: 1px solid #6d5c3a; border-radius: 4px; margin: 0;
+}
+QDialog[role="editor"] QScrollBar::handle:vertical {
+    background: #7a5531; border: 1px solid #b28b3e; border-radius: 3px; min-height: 18px;
+}
+QDialog[role="editor"] QScrollBar::add-line:vertical,
+QDialog[role="editor"] QScrollBar::sub-line:vertical { height: 0; border: none; }
+QDialog[role="editor"] QScrollBar::add-page:vertical,
+QDialog[role="editor"] QScrollBar::sub-page:vertical { background: none; }
 QLabel[role="preview"] { background: #000000; border: 2px solid #6d5c3a; }
 )");
 }

@@ -59,7 +59,7 @@ protected:
     void serve(std::initializer_list<QByteArray> fields) { serve(Framed(fields)); }
     // What the client sent since the last take(), once `expected` has arrived.
     ::testing::AssertionResult sent(const QByteArray& expected) {
-        QTest::qWaitFor([&] { return peer.received().size() >= expected.size(); }, 5000);
+        (void)QTest::qWaitFor([&] { return peer.received().size() >= expected.size(); }, 5000);
         QTest::qWait(20); // nothing more may follow
         const QByteArray got = peer.received();
         peer.clear();

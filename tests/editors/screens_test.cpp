@@ -134,9 +134,10 @@ TEST_F(EditorTest, EveryControlIsReachableWithTab) {
                                qobject_cast<QScrollBar*>(c) || qobject_cast<QAbstractButton*>(c) ||
                                qobject_cast<QListWidget*>(c);
             if (input && c->isVisible() && c->isEnabled() && c->parentWidget()->isVisible() &&
-                !c->parentWidget()->objectName().startsWith(QLatin1String("qt_")))
+                !c->parentWidget()->objectName().startsWith(QLatin1String("qt_"))) {
                 EXPECT_TRUE(reached.contains(c))
                     << name.toStdString() << " " << c->objectName().toStdString();
+            }
         }
         QTest::keyClick(editor()->focusWidget(), Qt::Key_Escape);
         waitClosed();
