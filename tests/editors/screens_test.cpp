@@ -185,6 +185,24 @@ TEST_F(EditorTest, PicturesAreDrawnLargeEnoughForTheScreenScale) {
     }
 }
 
+TEST_F(EditorTest, TheNpcPreviewIsTheFrameAtX96OfItsSpriteRow) {
+    QDir(dir.path()).mkpath(QStringLiteral("gfx"));
+    QImage sprites(32 * 12, 32 * 4, QImage::Format_RGB32);
+    sprites.fill(Qt::red);
+    const QRect frame(96, 32 * 2, 32, 32); // sprite 2
+    for (int y = frame.top(); y <= frame.bottom(); ++y)
+        for (int x = frame.left(); x <= frame.right(); ++x)
+            sprites.setPixel(x, y, qRgb(20, 40, 220));
+    ASSERT_TRUE(sprites.save(dir.filePath(QStringLiteral("gfx/sprites.bmp"))));
+    serve({"editnpc", "1", "Wolf", "",  "2", "1", "0", "1", "1", "1", "1", "1", "1", "1", "1",
+           "1",       "1", "1",    "1", "1", "1", "1", "1", "1", "1", "1", "1", "1", "1"});
+    auto* pic = control<QLabel>(editor(), "picSprite");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !pic->pixmap().isNull(); }, 2000));
+    const QImage shown = pic->pixmap().toImage();
+    EXPECT_EQ(shown.pixel(5, 5), qRgb(20, 40, 220));
+    EXPECT_EQ(shown.pixel(shown.width() - 5, shown.height() - 5), qRgb(20, 40, 220));
+}
+
 TEST_F(EditorTest, ADropsItemNameStaysWhenItsNumberGoesBackToZero) {
     state.ItemTable[3].Name.assign(QStringLiteral("Bone"));
     serve({"editnpc", "1", "Wolf", "",  "1", "1", "0", "1", "10", "3", "1", "0", "0", "0", "0",
