@@ -35,8 +35,10 @@ void Editors::showIndex(const QString& okCaption, const QStringList& rows) {
     }
     picker_->setRows(okCaption, rows);
     picker_->show();
-    picker_->raise();
-    picker_->activateWindow();
+    if (!editor_) { // never over an open editor, which keeps the input
+        picker_->raise();
+        picker_->activateWindow();
+    }
 }
 
 // The picker stays usable beside the game rather than over the map, where the screen has room.
@@ -92,8 +94,16 @@ void Editors::openEditor(EditorKind kind, int number) {
 }
 
 void Editors::openNext() {
-    if (editor_ || !waiting_)
+    if (editor_)
         return;
+    if (!waiting_) {
+        // Back to the picker, for the next record.
+        if (picker_ && picker_->isVisible()) {
+            picker_->raise();
+            picker_->activateWindow();
+        }
+        return;
+    }
     const auto [kind, number] = *waiting_;
     waiting_.reset();
     openEditor(kind, number);

@@ -55,6 +55,8 @@ TEST_F(EditorTest, ItemRoundTrip) {
         sent(Framed({"SAVEITEM", "5", "Great Sword", "7", "1", "60", "12", "0", "0", "2", "8"})));
     waitClosed();
     EXPECT_EQ(state.ItemTable[5].Name.trimmed(), QStringLiteral("Great Sword"));
+    // Back in the picker for the next record.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == picker(); }, 2000));
 }
 
 TEST_F(EditorTest, ItemUntouchedSendsBackWhatTheKindKeeps) {
