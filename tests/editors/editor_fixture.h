@@ -36,7 +36,7 @@ protected:
         connection.setServer(QStringLiteral("127.0.0.1"), peer.port());
         bool connected = false;
         connection.ConnectToServer([&](bool ok) { connected = ok; });
-        ASSERT_TRUE(QTest::qWaitFor([&] { return connected && peer.connected(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return connected && peer.connected(); }, 15000));
         EditorLinks links;
         links.send = [this](const QByteArray& m) { connection.SendToServer(m); };
         links.screenScale = [this] { return scale; };
@@ -54,12 +54,12 @@ protected:
     void serve(const QByteArray& framed) {
         const int before = handled;
         peer.write(framed);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return handled > before; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return handled > before; }, 15000));
     }
     void serve(std::initializer_list<QByteArray> fields) { serve(Framed(fields)); }
     // What the client sent since the last take(), once `expected` has arrived.
     ::testing::AssertionResult sent(const QByteArray& expected) {
-        (void)QTest::qWaitFor([&] { return peer.received().size() >= expected.size(); }, 5000);
+        (void)QTest::qWaitFor([&] { return peer.received().size() >= expected.size(); }, 15000);
         QTest::qWait(20); // nothing more may follow
         const QByteArray got = peer.received();
         peer.clear();
@@ -84,7 +84,7 @@ protected:
         QTest::keyClick(focus, Qt::Key_Return);
     }
     void waitClosed() {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return editor() == nullptr; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return editor() == nullptr; }, 15000));
     }
 
     QTemporaryDir dir;

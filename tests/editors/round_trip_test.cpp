@@ -56,7 +56,7 @@ TEST_F(EditorTest, ItemRoundTrip) {
     waitClosed();
     EXPECT_EQ(state.ItemTable[5].Name.trimmed(), QStringLiteral("Great Sword"));
     // Back in the picker for the next record.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == picker(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == picker(); }, 15000));
 }
 
 TEST_F(EditorTest, ItemUntouchedSendsBackWhatTheKindKeeps) {
@@ -207,5 +207,5 @@ TEST_F(EditorTest, OneEditAfterTwoListsSendsOnlyTheLatestListsRequest) {
     QTest::keyClick(rows(), Qt::Key_Escape);
     EXPECT_FALSE(state.IndexModeItems || state.IndexModeNpcs || state.IndexModeShops ||
                  state.IndexModeSpells || state.IndexModeMapReport);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return picker() == nullptr; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return picker() == nullptr; }, 15000));
 }

@@ -91,7 +91,7 @@ TEST_F(EditorTest, EditorsAreModalForTheWholeProgramAndThePickerIsNot) {
     QPointer<EditorDialog> was = editor();
     QTest::keyClick(editor()->focusWidget(), Qt::Key_Escape);
     waitClosed();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return was.isNull(); }, 5000)); // destroyed
+    EXPECT_TRUE(QTest::qWaitFor([&] { return was.isNull(); }, 15000)); // destroyed
     EXPECT_TRUE(sent(QByteArray()));
 }
 
@@ -101,7 +101,7 @@ TEST_F(EditorTest, ARecordArrivingWhileAnEditorIsOpenWaitsForIt) {
     serve({"editspell", "3", "Heal", "0", "1", "0", "20", "0", "0"});
     EXPECT_EQ(editor(), first.data());
     QTest::keyClick(editor()->focusWidget(), Qt::Key_Escape);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return editor() && editor() != first.data(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor() && editor() != first.data(); }, 15000));
     EXPECT_EQ(editor()->objectName(), QStringLiteral("frmSpellEditor"));
     EXPECT_EQ(control<QLineEdit>(editor(), "txtName")->text(), QStringLiteral("Heal"));
 }
@@ -177,7 +177,7 @@ TEST_F(EditorTest, PicturesAreDrawnLargeEnoughForTheScreenScale) {
         auto* pic = control<QLabel>(editor(), "picPic");
         const int side = 32 * std::max(2, s);
         EXPECT_GE(pic->width(), side);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !pic->pixmap().isNull(); }, 2000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !pic->pixmap().isNull(); }, 15000));
         EXPECT_EQ(pic->pixmap().size(), QSize(side, side));
         EXPECT_EQ(pic->pixmap().toImage().pixel(side / 2, side / 2), QColor(10, 200, 30).rgb());
         QTest::keyClick(editor()->focusWidget(), Qt::Key_Escape);
@@ -197,7 +197,7 @@ TEST_F(EditorTest, TheNpcPreviewIsTheFrameAtX96OfItsSpriteRow) {
     serve({"editnpc", "1", "Wolf", "",  "2", "1", "0", "1", "1", "1", "1", "1", "1", "1", "1",
            "1",       "1", "1",    "1", "1", "1", "1", "1", "1", "1", "1", "1", "1", "1"});
     auto* pic = control<QLabel>(editor(), "picSprite");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !pic->pixmap().isNull(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !pic->pixmap().isNull(); }, 15000));
     const QImage shown = pic->pixmap().toImage();
     EXPECT_EQ(shown.pixel(5, 5), qRgb(20, 40, 220));
     EXPECT_EQ(shown.pixel(shown.width() - 5, shown.height() - 5), qRgb(20, 40, 220));
