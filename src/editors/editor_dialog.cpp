@@ -1,5 +1,6 @@
 #include "editor_dialog.h"
 #include "data/app_paths.h"
+#include "data/client_state.h"
 #include "data/constants.h"
 #include "forms/editor_texts.h"
 #include "frontend/style.h"
@@ -115,6 +116,11 @@ void EditorDialog::drawCell(QLabel* target, const QImage& sheet, int x, int y) c
     const int side = TilePixels * previewScale_;
     target->setPixmap(QPixmap::fromImage(
         SheetCell(sheet, x, y).scaled(side, side, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
+}
+
+void EditorDialog::drawItem(QLabel* target, const QImage& items, int item) const {
+    const ItemRecord* r = state_.ItemTable.at(item);
+    drawCell(target, r ? items : QImage(), 0, r ? TilePixels * r->Pic : 0);
 }
 
 void EditorDialog::addOkCancel(QVBoxLayout* layout, QWidget* firstField) {

@@ -16,6 +16,10 @@ namespace halvora {
 class AppPaths;
 class ClientState;
 
+// The picture sheets of the program folder that the editors draw from.
+inline constexpr const char* ItemSheetFile = "gfx\\items.bmp";
+inline constexpr const char* SpriteSheetFile = "gfx\\sprites.bmp";
+
 // What every editor is opened with.
 struct EditorSetup {
     ClientState& state;
@@ -58,6 +62,8 @@ protected:
     // The picture preview: a 32 x 32 cell drawn previewScale times its size.
     QLabel* preview(const char* objectName);
     void drawCell(QLabel* target, const QImage& sheet, int x, int y) const;
+    // The picture of item `item` of the item table; black for no item.
+    void drawItem(QLabel* target, const QImage& items, int item) const;
     // Ok and Cancel at the bottom of `layout`; Ok is the default button. The window then keeps
     // the size its layout asks for, growing and shrinking as frames show and hide.
     void addOkCancel(QVBoxLayout* layout, QWidget* firstField);

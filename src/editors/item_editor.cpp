@@ -36,7 +36,7 @@ QGroupBox* Frame(const char* name, const char* title, QWidget* parent) {
 
 ItemEditor::ItemEditor(const EditorSetup& setup)
     : EditorDialog("frmItemEditor", edtext::ItemEditorCaption, setup),
-      items_(loadSheet("gfx\\items.bmp")) {
+      items_(loadSheet(ItemSheetFile)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(18, 14, 18, 14);
     layout->setSpacing(10);

@@ -40,7 +40,7 @@ QLineEdit* Edit(const char* name, int maxLength, QWidget* parent) {
 
 NpcEditor::NpcEditor(const EditorSetup& setup)
     : EditorDialog("frmNpcEditor", edtext::NpcEditorCaption, setup),
-      sprites_(loadSheet("gfx\\sprites.bmp")) {
+      sprites_(loadSheet(SpriteSheetFile)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(18, 14, 18, 14);
     layout->setSpacing(10);

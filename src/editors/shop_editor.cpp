@@ -38,7 +38,8 @@ QComboBox* ItemList(const char* name, const QStringList& rows, QWidget* parent) 
 } // namespace
 
 ShopEditor::ShopEditor(const EditorSetup& setup)
-    : EditorDialog("frmShopEditor", edtext::ShopEditorCaption, setup) {
+    : EditorDialog("frmShopEditor", edtext::ShopEditorCaption, setup),
+      items_(loadSheet(ItemSheetFile)) {
     if (const ShopRecord* shop = state_.ShopTable.at(number_))
         opened_ = *shop;
     auto* layout = new QVBoxLayout(this);
@@ -67,7 +68,7 @@ ShopEditor::ShopEditor(const EditorSetup& setup)
     lstTradeItem_ = new QListWidget(this);
     lstTradeItem_->setObjectName(QStringLiteral("lstTradeItem"));
     lstTradeItem_->setMinimumWidth(480);
-    lines->addWidget(lstTradeItem_, 0, 0, 1, 4);
+    lines->addWidget(lstTradeItem_, 0, 0, 1, 5);
     const QStringList items = ShopItemRows(state_);
     cmbItemGive_ = ItemList("cmbItemGive", items, this);
     txtItemGiveValue_ = Edit("txtItemGiveValue", 0, this);
@@ -85,6 +86,10 @@ ShopEditor::ShopEditor(const EditorSetup& setup)
     lines->addWidget(cmbItemGet_, 2, 1);
     lines->addWidget(caption(nullptr, edtext::Value), 2, 2);
     lines->addWidget(txtItemGetValue_, 2, 3);
+    picItemGive_ = preview("picItemGive");
+    picItemGet_ = preview("picItemGet");
+    lines->addWidget(picItemGive_, 1, 4);
+    lines->addWidget(picItemGet_, 2, 4);
     auto* cmdUpdate = MakeButton("cmdUpdate", QLatin1String(edtext::Update), this);
     lines->addWidget(cmdUpdate, 3, 3);
     lines->setColumnStretch(1, 1);
@@ -93,6 +98,9 @@ ShopEditor::ShopEditor(const EditorSetup& setup)
     addOkCancel(layout, txtName_);
     connect(cmdUpdate, &QPushButton::clicked, this, &ShopEditor::updateLine);
     connect(cmdOk_, &QPushButton::clicked, this, &ShopEditor::SaveShopEditor);
+    for (QComboBox* c : {cmbItemGive_, cmbItemGet_})
+        connect(c, &QComboBox::currentIndexChanged, this, &ShopEditor::drawLineItems);
+    drawLineItems();
 
     const ShopForm f = ShopToForm(opened_);
     txtName_->setText(f.name);
@@ -112,6 +120,11 @@ ShopForm ShopEditor::form() const {
 TradeLineForm ShopEditor::lineForm() const {
     return {cmbItemGive_->currentIndex(), txtItemGiveValue_->text(), cmbItemGet_->currentIndex(),
             txtItemGetValue_->text()};
+}
+
+void ShopEditor::drawLineItems() {
+    drawItem(picItemGive_, items_, cmbItemGive_->currentIndex());
+    drawItem(picItemGet_, items_, cmbItemGet_->currentIndex());
 }
 
 void ShopEditor::UpdateTradeLineList() {

@@ -33,6 +33,7 @@ protected:
 
 private:
     void UpdateTradeLineList();
+    void drawLineItems();
 
     ShopRecord opened_; // the entry as the editor found it, for Cancel
     // The lines Update wrote, as it wrote them (1..8).
@@ -47,6 +48,9 @@ private:
     QLineEdit* txtItemGiveValue_;
     QComboBox* cmbItemGet_;
     QLineEdit* txtItemGetValue_;
+    QImage items_;
+    QLabel* picItemGive_;
+    QLabel* picItemGet_;
 };
 
 } // namespace halvora

@@ -14,7 +14,8 @@
 namespace halvora {
 
 SpellEditor::SpellEditor(const EditorSetup& setup)
-    : EditorDialog("frmSpellEditor", edtext::SpellEditorCaption, setup) {
+    : EditorDialog("frmSpellEditor", edtext::SpellEditorCaption, setup),
+      items_(loadSheet(ItemSheetFile)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(18, 14, 18, 14);
     layout->setSpacing(10);
@@ -57,6 +58,8 @@ SpellEditor::SpellEditor(const EditorSetup& setup)
         scroll("scrlItemValue", "lblItemValue", SpellItemValueRange, SpellItemValueRange.lo);
     addRow(give, 0, caption(nullptr, edtext::DropItem), itemNum_);
     addRow(give, 1, caption(nullptr, edtext::Value), itemValue_);
+    picItemNum_ = preview("picItemNum");
+    give->addWidget(picItemNum_, 0, 3, 2, 1, Qt::AlignCenter);
     layout->addWidget(fraGiveItem_);
 
     addOkCancel(layout, txtName_);
@@ -108,6 +111,7 @@ void SpellEditor::kindChosen() {
 
 void SpellEditor::itemChosen(int item) {
     fraGiveItem_->setTitle(GiveItemCaption(state_, item));
+    drawItem(picItemNum_, items_, item);
 }
 
 void SpellEditor::SaveSpellEditor() {

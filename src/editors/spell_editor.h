@@ -34,6 +34,8 @@ private:
     QGroupBox* fraGiveItem_;
     ScrollField itemNum_;
     ScrollField itemValue_;
+    QImage items_;
+    QLabel* picItemNum_;
 };
 
 } // namespace halvora
