@@ -1,5 +1,6 @@
 // How the picker and the editors behave on screen: frames, refusals, keys, filter, modality.
 #include "editor_fixture.h"
+#include "handlers/hostile_messages.h"
 
 using namespace halvora;
 using namespace halvora::testing;
@@ -211,4 +212,25 @@ TEST_F(EditorTest, ADropsItemNameStaysWhenItsNumberGoesBackToZero) {
     control<QScrollBar>(editor(), "scrlNum")->setValue(0);
     EXPECT_EQ(control<QLabel>(editor(), "lblNum")->text(), QStringLiteral("0"));
     EXPECT_EQ(control<QLabel>(editor(), "lblItemName")->text(), QStringLiteral("Bone"));
+}
+
+TEST_F(EditorTest, HostileEditorMessagesOpenAtMostOneEditorAndNeverCrash) {
+    const char* names[] = {"itemeditor", "npceditor", "shopeditor", "spelleditor", "mapreport",
+                           "edititem",   "editnpc",   "editshop",   "editspell"};
+    const std::vector<QByteArray> values = {"1",   "0", "-1",    "255", "1000",    "32768",
+                                            "abc", "",  "1e308", "6",   "\xff\xfe"};
+    FeedHostileMessages(dispatcher, names, values, 11u, 40, 40);
+    int editorsOpen = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<EditorDialog*>(w) && w->isVisible())
+            ++editorsOpen;
+    EXPECT_LE(editorsOpen, 1);
+    // Whatever is open still answers Cancel, and one record at most waits behind it.
+    for (int i = 0; i < 2 && editor(); ++i) {
+        QPointer<EditorDialog> open = editor();
+        QTest::keyClick(open, Qt::Key_Escape);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return open.isNull(); }, 15000));
+        QTest::qWait(10); // a waiting record opens next
+    }
+    EXPECT_EQ(editor(), nullptr);
 }
