@@ -88,7 +88,11 @@ void Editors::openEditor(EditorKind kind, int number) {
         editor_ = new SpellEditor(setup);
         break;
     }
-    connect(editor_, &EditorDialog::save, this, [this](const QByteArray& m) { links_.send(m); });
+    connect(editor_, &EditorDialog::save, this, [this, kind, number](const QByteArray& m) {
+        links_.send(m);
+        if (const auto row = IndexRowAfterSave(state_, kind, number); row && picker_)
+            picker_->setRowText(number, *row);
+    });
     connect(editor_, &QObject::destroyed, this, &Editors::openNext, Qt::QueuedConnection);
     editor_->present();
 }

@@ -86,6 +86,11 @@ void IndexPicker::setFilter(const QString& text) {
     txtFilter_->setText(text);
 }
 
+void IndexPicker::setRowText(int number, const QString& text) {
+    if (QListWidgetItem* item = lstIndex_->item(number - 1))
+        item->setText(text);
+}
+
 void IndexPicker::confirm() {
     if (const int n = selectedNumber())
         emit edit(n);

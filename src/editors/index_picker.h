@@ -21,6 +21,8 @@ public:
     // The record number of the selected row; 0 when no row is selected.
     int selectedNumber() const;
     void setFilter(const QString& text);
+    // Rewrites the row of record `number`.
+    void setRowText(int number, const QString& text);
 
 signals:
     // Edit (or Warp) on the row of this record.

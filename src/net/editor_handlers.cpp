@@ -81,6 +81,25 @@ QStringList IndexRows(const ClientState& state, const AppPaths& paths, IndexList
     return rows;
 }
 
+std::optional<QString> IndexRowAfterSave(const ClientState& state, EditorKind kind, int number) {
+    const auto name = [&](const auto& table) -> std::optional<QString> {
+        if (const auto* r = table.at(number))
+            return Row(number, r->Name.trimmed());
+        return std::nullopt;
+    };
+    switch (kind) {
+    case EditorKind::Item:
+        return state.IndexModeItems ? name(state.ItemTable) : std::nullopt;
+    case EditorKind::Npc:
+        return state.IndexModeNpcs ? name(state.NpcTable) : std::nullopt;
+    case EditorKind::Shop:
+        return state.IndexModeShops ? name(state.ShopTable) : std::nullopt;
+    case EditorKind::Spell:
+        return state.IndexModeSpells ? name(state.SpellTable) : std::nullopt;
+    }
+    return std::nullopt;
+}
+
 QList<QByteArray> IndexRequests(const ClientState& state, int number) {
     QList<QByteArray> out;
     for (std::size_t i = 0; i < IndexListCount; ++i)

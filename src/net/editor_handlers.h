@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <optional>
 #include <string_view>
 
 namespace halvora {
@@ -59,6 +60,10 @@ QString IndexOkCaption(const ClientState& state);
 // name characters of each cached map as they are (none for a map not cached). Reading the
 // cache creates no file or folder.
 QStringList IndexRows(const ClientState& state, const AppPaths& paths, IndexList list);
+
+// The picker's row of a record just saved, when the picker lists that kind of record: the row
+// shows the name as saved rather than as listed.
+std::optional<QString> IndexRowAfterSave(const ClientState& state, EditorKind kind, int number);
 
 // What Edit (or Warp) sends for record `number`: one request per mode flag that is set, in the
 // order items, NPCs, shops, spells, map report.

@@ -84,6 +84,16 @@ TEST(EditorMessages, EachListShowsItsRowsAndSetsOnlyItsOwnMode) {
     EXPECT_TRUE(IndexRequests(e.state, 5).isEmpty());
 }
 
+TEST(EditorMessages, ASavedRecordsRowIsRewrittenOnlyWhileItsListIsShown) {
+    Editors e;
+    e.state.NpcTable[7].Name.assign(QStringLiteral(" Dire Wolf "));
+    EXPECT_EQ(IndexRowAfterSave(e.state, EditorKind::Npc, 7), std::nullopt);
+    e.receive({"npceditor"});
+    EXPECT_EQ(IndexRowAfterSave(e.state, EditorKind::Npc, 7), QStringLiteral("7: Dire Wolf"));
+    EXPECT_EQ(IndexRowAfterSave(e.state, EditorKind::Item, 7), std::nullopt);
+    EXPECT_EQ(IndexRowAfterSave(e.state, EditorKind::Npc, 1001), std::nullopt);
+}
+
 TEST(EditorMessages, MapReportReadsTheCacheAndCreatesNothing) {
     Editors e;
     ASSERT_TRUE(e.paths.EnsureMapsFolder());

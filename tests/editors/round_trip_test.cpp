@@ -55,6 +55,7 @@ TEST_F(EditorTest, ItemRoundTrip) {
         sent(Framed({"SAVEITEM", "5", "Great Sword", "7", "1", "60", "12", "0", "0", "2", "8"})));
     waitClosed();
     EXPECT_EQ(state.ItemTable[5].Name.trimmed(), QStringLiteral("Great Sword"));
+    EXPECT_EQ(rows()->item(4)->text(), QStringLiteral("5: Great Sword")); // the row follows
     // Back in the picker for the next record.
     EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == picker(); }, 15000));
 }
