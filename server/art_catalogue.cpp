@@ -46,6 +46,13 @@ std::optional<int> ArtCatalogue::index(ArtKind kind, const QString& name) const 
     return it->second;
 }
 
+QString ArtCatalogue::name(ArtKind kind, int index) const {
+    for (const auto& [key, i] : names_)
+        if (key.first == static_cast<int>(kind) && i == index)
+            return key.second;
+    return {};
+}
+
 const ArtCatalogue& BuiltinCatalogue() {
     static const ArtCatalogue catalogue = [] {
         ArtCatalogue c;

@@ -16,6 +16,8 @@ public:
     bool load(const QByteArray& tsv, QString* error);
     std::optional<int> index(ArtKind kind, const QString& name) const;
     bool empty() const { return names_.empty(); }
+    // The first name of a picture; empty when the catalogue has none for it.
+    QString name(ArtKind kind, int index) const;
 
 private:
     std::map<std::pair<int, QString>, int> names_;

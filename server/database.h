@@ -53,7 +53,31 @@ public:
 
     QString lastError() const { return lastError_; }
 
+    // Staff: bans, stored server values and the world's edits (database_staff.cpp).
+    struct Ban {
+        QString account;
+        QString character; // the name the ban was given for
+        QString by;
+        qint64 when = 0; // seconds since 1970
+    };
+    std::optional<Account> accountOfCharacter(const QString& characterName);
+    bool setAccess(qint64 accountId, int level);
+    bool addBan(qint64 accountId, const QString& character, const QString& by);
+    bool isBanned(qint64 accountId);
+    std::vector<Ban> bans();
+    int clearBans(); // how many were removed; -1 on failure
+    std::optional<QString> value(const QString& key);
+    bool setValue(const QString& key, const QString& value);
+    struct WorldEdit {
+        QString kind; // "item", "npc", "shop", "spell", "map"
+        int number = 0;
+        QByteArray fields; // the record as its wire message
+    };
+    bool saveWorldEdit(const WorldEdit& edit);
+    std::vector<WorldEdit> worldEdits();
+
 private:
+    bool openStaffTables();
     bool exec(const char* sql);
     bool begin();
     bool commit();

@@ -3,6 +3,7 @@
 #include "password.h"
 #include "protocol.h"
 #include "session.h"
+#include "world_edits.h"
 #include <QDir>
 #include <QFile>
 #include <unordered_map>
@@ -18,6 +19,7 @@ enum class Phase { Any, Account, Game };
 struct Route {
     void (GameServer::*fn)(Session&, const Request&);
     Phase phase;
+    int access = 0; // the lowest staff level allowed (the client's own tables)
 };
 
 } // namespace
@@ -55,6 +57,36 @@ struct Handlers {
             {"playershpmp", {&G::onPlayersHpMp, Phase::Game}},
             {"getstats", {&G::onGetStats, Phase::Game}},
             {"useitem", {&G::onUseItem, Phase::Game}},
+            // Staff tools and editors.
+            {"kickplayer", {&G::onKick, Phase::Game, 1}},
+            {"requestlocation", {&G::onRequestLocation, Phase::Game, 2}},
+            {"warpmeto", {&G::onWarpMeTo, Phase::Game, 2}},
+            {"warptome", {&G::onWarpToMe, Phase::Game, 2}},
+            {"warpto", {&G::onWarpTo, Phase::Game, 2}},
+            {"setsprite", {&G::onSetSprite, Phase::Game, 2}},
+            {"maprespawn", {&G::onMapRespawn, Phase::Game, 2}},
+            {"setmotd", {&G::onSetMotd, Phase::Game, 2}},
+            {"requestmapreport", {&G::onMapReport, Phase::Game, 2}},
+            {"mapreport", {&G::onMapReport, Phase::Game, 2}},
+            {"reportmap", {&G::onReportMap, Phase::Game, 2}},
+            {"banplayer", {&G::onBan, Phase::Game, 2}},
+            {"banlist", {&G::onBanList, Phase::Game, 2}},
+            {"bandestroy", {&G::onBanDestroy, Phase::Game, 3}},
+            {"setaccess", {&G::onSetAccess, Phase::Game, 4}},
+            {"requesteditmap", {&G::onRequestEditMap, Phase::Game, 2}},
+            {"mapdata", {&G::onMapData, Phase::Game, 2}},
+            {"requestedititem", {&G::onRequestEditItem, Phase::Game, 3}},
+            {"requesteditnpc", {&G::onRequestEditNpc, Phase::Game, 3}},
+            {"requesteditshop", {&G::onRequestEditShop, Phase::Game, 3}},
+            {"requesteditspell", {&G::onRequestEditSpell, Phase::Game, 3}},
+            {"edititem", {&G::onEditItem, Phase::Game, 3}},
+            {"editnpc", {&G::onEditNpc, Phase::Game, 3}},
+            {"editshop", {&G::onEditShop, Phase::Game, 3}},
+            {"editspell", {&G::onEditSpell, Phase::Game, 3}},
+            {"saveitem", {&G::onSaveItem, Phase::Game, 3}},
+            {"savenpc", {&G::onSaveNpc, Phase::Game, 3}},
+            {"saveshop", {&G::onSaveShop, Phase::Game, 3}},
+            {"savespell", {&G::onSaveSpell, Phase::Game, 3}},
         };
         return t;
     }
@@ -99,6 +131,10 @@ bool GameServer::start(QString* error) {
         return fail(QStringLiteral("the world has mistakes:\n") + problems.join(QLatin1Char('\n')));
     if (!db_.open(data.filePath(QStringLiteral("halvora.db")), &why))
         return fail(why);
+    if (!ApplyWorldEdits(db_.worldEdits(), world_, problems))
+        return fail(QStringLiteral("the edits stored in halvora.db do not fit the world:\n") +
+                    problems.join(QLatin1Char('\n')));
+    motd_ = db_.value(QStringLiteral("motd")).value_or(QString());
     for (const auto& [number, map] : world_.maps)
         spawnMapContents(number);
     if (!options_.latencyReport.isEmpty())
@@ -137,7 +173,8 @@ const OnlinePlayer* GameServer::player(int slot) const {
                                                : nullptr;
 }
 
-void GameServer::shutDown() {
+int GameServer::shutDown() {
+    const int inGame = onlineCount();
     listener_.close();
     saveTimer_.stop();
     worldTimer_.stop();
@@ -154,6 +191,7 @@ void GameServer::shutDown() {
     sessions_.clear();
     latency_.write();
     db_.close();
+    return inGame;
 }
 
 void GameServer::saveAll() {
@@ -237,6 +275,12 @@ void GameServer::onMessage(Session& s, QByteArrayView message) {
     if ((phase == Phase::Account && (s.accountId == 0 || s.slot != 0)) ||
         (phase == Phase::Game && s.slot == 0))
         return;
+    if (it->second.access > 0 && player(s.slot)->access < it->second.access) {
+        notice(s.slot, QString::fromLatin1(text::NotAuthorized).arg(it->second.access),
+               colour::Refusal);
+        flushTouched();
+        return;
+    }
     try {
         const MessageReader reader(fields_);
         (this->*(it->second.fn))(s, Request(reader));

@@ -61,8 +61,8 @@ public:
     bool start(QString* error);
     quint16 port() const;
     QHostAddress address() const;
-    // Saves everyone in the game and closes every connection.
-    void shutDown();
+    // Saves everyone in the game and closes every connection; how many were in the game.
+    int shutDown();
     void saveAll();
 
     const World& world() const { return world_; }
@@ -166,6 +166,46 @@ private:
     QRandomGenerator rng_{QRandomGenerator::securelySeeded()};
     LatencyLog latency_;
     std::vector<QByteArrayView> fields_; // reused for every request
+
+private:
+    // Staff tools (handlers_staff.cpp); the access level of each is in the request table.
+    void onRequestLocation(Session& s, const Request& r);
+    void onWarpMeTo(Session& s, const Request& r);
+    void onWarpToMe(Session& s, const Request& r);
+    void onWarpTo(Session& s, const Request& r);
+    void onKick(Session& s, const Request& r);
+    void onBan(Session& s, const Request& r);
+    void onBanList(Session& s, const Request& r);
+    void onBanDestroy(Session& s, const Request& r);
+    void onSetSprite(Session& s, const Request& r);
+    void onSetAccess(Session& s, const Request& r);
+    void onMapRespawn(Session& s, const Request& r);
+    void onSetMotd(Session& s, const Request& r);
+    void onMapReport(Session& s, const Request& r);
+    void onReportMap(Session& s, const Request& r);
+    void staffReply(int slot, const QString& text);
+    bool mapReady(int slot); // false, with a notice, while the player waits for a map
+    bool warpPlayer(int slot, int map, int x, int y);
+    void resendMap(int map);
+    void showMotd(int slot);
+    QString motd_;
+
+    // Editors (handlers_editor.cpp).
+    void onRequestEditItem(Session& s, const Request& r);
+    void onRequestEditNpc(Session& s, const Request& r);
+    void onRequestEditShop(Session& s, const Request& r);
+    void onRequestEditSpell(Session& s, const Request& r);
+    void onRequestEditMap(Session& s, const Request& r);
+    void onEditItem(Session& s, const Request& r);
+    void onEditNpc(Session& s, const Request& r);
+    void onEditShop(Session& s, const Request& r);
+    void onEditSpell(Session& s, const Request& r);
+    void onSaveItem(Session& s, const Request& r);
+    void onSaveNpc(Session& s, const Request& r);
+    void onSaveShop(Session& s, const Request& r);
+    void onSaveSpell(Session& s, const Request& r);
+    void onMapData(Session& s, const Request& r);
+    bool storeEdit(int slot, const QString& kind, int number, const QByteArray& fields);
 };
 
 } // namespace halvora::server

@@ -106,6 +106,8 @@ void GameServer::onLogin(Session& s, const Request& r) {
     const auto account = db_.findAccount(name);
     if (!account || !VerifyPassword(account->passwordHash, password.toLatin1()))
         return alert(s, text::WrongLogin);
+    if (db_.isBanned(account->id))
+        return alert(s, text::Banned);
     if (accountOnline(account->id))
         return alert(s, text::AlreadyOnline);
     s.accountId = account->id;

@@ -225,11 +225,15 @@ void GameServer::onGmTime(Session& s, const Request& r) {
     if (echo || p.access < 4) {
         if (value != timeOfDay_)
             send(s, MessageBuilder(out::Time).num(timeOfDay_).take());
+        if (!echo && value != timeOfDay_)
+            notice(s.slot, QString::fromLatin1(text::NotAuthorized).arg(4), colour::Refusal);
         return;
     }
     timeOfDay_ = value;
     dayTimer_.start((timeOfDay_ ? settings_.nightMinutes : settings_.dayMinutes) * 60 * 1000);
     sendToAll(MessageBuilder(out::Time).num(timeOfDay_).take(), s.slot);
+    staffReply(s.slot, timeOfDay_ ? QStringLiteral("You turned the day into night.")
+                                  : QStringLiteral("You turned the night into day."));
 }
 
 void GameServer::dayNightTick() {

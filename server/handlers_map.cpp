@@ -247,6 +247,7 @@ void GameServer::onNeedMap(Session& s, const Request& r) {
     if (!p->enteredWorld) {
         p->enteredWorld = true;
         send(s, MessageBuilder(out::InGame).take());
+        showMotd(s.slot);
     }
 }
 

@@ -1,5 +1,6 @@
 // halvora-server: the sandbox game server.
 #include "game_server.h"
+#include "world_export.h"
 #include <QCoreApplication>
 #include <QSocketNotifier>
 #include <csignal>
@@ -28,6 +29,17 @@ int main(int argc, char* argv[]) {
         std::fputs(qPrintable(parsed.message), parsed.error ? stderr : stdout);
         return parsed.error ? 2 : 0;
     }
+    if (!parsed.options->exportWorld.isEmpty()) {
+        QString error;
+        if (!halvora::server::ExportWorld(parsed.options->dataDir, parsed.options->exportWorld,
+                                          &error)) {
+            std::fprintf(stderr, "halvora-server: %s\n", qPrintable(error));
+            return 1;
+        }
+        std::printf("exported the world of %s to %s\n", qPrintable(parsed.options->dataDir),
+                    qPrintable(parsed.options->exportWorld));
+        return 0;
+    }
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0) {
         std::perror("socketpair");
         return 1;
@@ -50,7 +62,9 @@ int main(int argc, char* argv[]) {
     QObject::connect(&notifier, &QSocketNotifier::activated, &app, [&] {
         char c;
         [[maybe_unused]] const auto n = ::read(signalPipe[0], &c, 1);
-        server.shutDown();
+        const int saved = server.shutDown();
+        std::printf("stopped; saved %d player%s\n", saved, saved == 1 ? "" : "s");
+        std::fflush(stdout);
         app.quit();
     });
     std::printf("listening on %s:%u\n", qPrintable(server.address().toString()),

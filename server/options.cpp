@@ -13,6 +13,8 @@ QString ServerUsage() {
         "  --listen ADDRESS    address to listen on (default 127.0.0.1)\n"
         "  --staff NAME=LEVEL  gives account NAME the staff level LEVEL (0..4); repeatable\n"
         "  --latency-report F  writes request-to-broadcast timings to file F on exit\n"
+        "  --export-world DIR  writes the current world of the data folder, staff edits\n"
+        "                      included, as text files into DIR and stops\n"
         "  --help              shows this text\n"
         "\n"
         "Prints 'listening on ADDRESS:PORT' once it accepts connections.\n"
@@ -45,7 +47,8 @@ ParsedOptions ParseServerOptions(const QStringList& args) {
         }
         const bool takesValue = a == QLatin1String("--port") || a == QLatin1String("--data") ||
                                 a == QLatin1String("--listen") || a == QLatin1String("--staff") ||
-                                a == QLatin1String("--latency-report");
+                                a == QLatin1String("--latency-report") ||
+                                a == QLatin1String("--export-world");
         if (!takesValue)
             return fail(QStringLiteral("unknown argument: %1").arg(a));
         if (i + 1 >= args.size())
@@ -73,6 +76,10 @@ ParsedOptions ParseServerOptions(const QStringList& args) {
                 return fail(
                     QStringLiteral("bad staff entry (want NAME=LEVEL, level 0..4): %1").arg(v));
             o.staff[name] = level;
+        } else if (a == QLatin1String("--export-world")) {
+            if (v.isEmpty())
+                return fail(QStringLiteral("--export-world needs a folder"));
+            o.exportWorld = v;
         } else {
             o.latencyReport = v;
         }

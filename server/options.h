@@ -14,6 +14,7 @@ struct ServerOptions {
     QHostAddress listen = QHostAddress::LocalHost;
     std::map<QString, int> staff; // account name (lower case) -> level 1..4
     QString latencyReport;        // where to write request-to-broadcast timings on exit
+    QString exportWorld;          // write the current world as text here, then stop
 };
 
 struct ParsedOptions {

@@ -96,4 +96,39 @@ inline constexpr std::string_view InventoryFull = "Your inventory is full.";
 inline constexpr std::string_view NothingHere = "There is nothing here to pick up.";
 } // namespace text
 
+// Staff tools and editors.
+namespace out {
+inline constexpr std::string_view ItemEditor = "itemeditor";
+inline constexpr std::string_view NpcEditor = "npceditor";
+inline constexpr std::string_view ShopEditor = "shopeditor";
+inline constexpr std::string_view SpellEditor = "spelleditor";
+inline constexpr std::string_view EditItem = "edititem";
+inline constexpr std::string_view EditNpc = "editnpc";
+inline constexpr std::string_view EditShop = "editshop";
+inline constexpr std::string_view EditSpell = "editspell";
+inline constexpr std::string_view EditMap = "editmap";
+inline constexpr std::string_view MapReport = "mapreport";
+inline constexpr std::string_view ReportMap = "reportmap";
+} // namespace out
+
+namespace colour {
+inline constexpr int StaffReply = 11; // bright cyan: what a staff command did
+} // namespace colour
+
+namespace text {
+inline constexpr std::string_view NotAuthorized =
+    "You are not authorized to carry out that action (staff level %1 is needed).";
+inline constexpr std::string_view Banned = "This account is banned from this server.";
+inline constexpr std::string_view KickedBy = "You have been kicked by %1.";
+inline constexpr std::string_view BannedBy = "You have been banned by %1.";
+inline constexpr std::string_view WaitForMap = "Wait until the map has loaded.";
+inline constexpr std::string_view NoSuchMap = "Map %1 does not exist.";
+inline constexpr std::string_view NoSuchPlayer = "There is no player called %1.";
+inline constexpr std::string_view AboveYourLevel =
+    "%1's staff level is above yours: you cannot do that to them.";
+inline constexpr std::string_view MessageOfTheDay = "Message of the day: %1";
+inline constexpr std::string_view NotSaved = "%1 %2 was not saved: %3";
+inline constexpr std::string_view Malformed = "a field of it is malformed.";
+} // namespace text
+
 } // namespace halvora::server

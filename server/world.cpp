@@ -411,4 +411,8 @@ bool InstallBuiltinWorld(const QString& folder, QString* error) {
     return any;
 }
 
+void CheckWorldLinks(const World& w, QStringList& errors) {
+    CheckLinks(w, errors);
+}
+
 } // namespace halvora::server

@@ -47,4 +47,8 @@ bool ParseMapFile(const QByteArray& text, const QString& fileName, const ArtCata
 // A positive revision that changes whenever the file's bytes change.
 std::int32_t RevisionOf(const QByteArray& bytes);
 
+// The loader's cross-checks of a whole world (links between maps, defined items and NPCs, the
+// start position), for worlds changed after loading.
+void CheckWorldLinks(const World& w, QStringList& errors);
+
 } // namespace halvora::server

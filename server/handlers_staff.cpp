@@ -1,0 +1,303 @@
+// Staff tools: location, warps, kick and ban, sprites and access levels, respawn, the message of
+// the day and the map report. The request table holds the lowest level of each; here each
+// checks what it acts on and answers with a line saying what it did.
+#include "game_server.h"
+#include "net/message_builder.h"
+#include "protocol.h"
+#include "session.h"
+#include <QDateTime>
+
+namespace halvora::server {
+
+namespace {
+
+QString Text(std::string_view t) {
+    return QString::fromLatin1(t.data(), static_cast<qsizetype>(t.size()));
+}
+
+QString MapName(const World& w, int map) {
+    const MapRecord* m = w.map(map);
+    return QStringLiteral("%1 (map %2)").arg(m ? m->Name.trimmed() : QStringLiteral("?")).arg(map);
+}
+
+constexpr int MaxMotd = 200;
+const auto MotdKey = QStringLiteral("motd");
+
+} // namespace
+
+void GameServer::staffReply(int slot, const QString& text) {
+    notice(slot, text, colour::StaffReply);
+}
+
+bool GameServer::mapReady(int slot) {
+    if (!player(slot)->awaitingMap)
+        return true;
+    notice(slot, Text(text::WaitForMap), colour::Refusal);
+    return false;
+}
+
+void GameServer::showMotd(int slot) {
+    if (!motd_.isEmpty())
+        notice(slot, Text(text::MessageOfTheDay).arg(motd_), colour::Global);
+}
+
+// Puts the player on the free tile nearest to (x, y) of the map and sends them the map.
+bool GameServer::warpPlayer(int slot, int map, int x, int y) {
+    const MapRecord* m = world_.map(map);
+    if (!m)
+        return false;
+    x = std::clamp(x, 0, MapColumns - 1);
+    y = std::clamp(y, 0, MapRows - 1);
+    for (int r = 0; r < MapColumns; ++r)
+        for (int dy = -r; dy <= r; ++dy)
+            for (int dx = -r; dx <= r; ++dx) {
+                if (std::max(std::abs(dx), std::abs(dy)) != r)
+                    continue;
+                const int tx = x + dx, ty = y + dy;
+                if (!tileFreeForPlayer(map, tx, ty, slot))
+                    continue;
+                const int a = m->tile(tx, ty).Attribute;
+                if (a == TileWarp || a == TileKill || a == TileKey)
+                    continue;
+                beginMapTransfer(slot, map, tx, ty);
+                return true;
+            }
+    return false;
+}
+
+// Everyone on the map gets it again, standing where they stood or on the nearest free tile.
+void GameServer::resendMap(int map) {
+    const std::vector<int> on = live(map).players;
+    for (int slot : on)
+        if (OnlinePlayer* p = player(slot))
+            if (!warpPlayer(slot, map, p->ch.x, p->ch.y))
+                beginMapTransfer(slot, map, p->ch.x, p->ch.y);
+}
+
+void GameServer::onRequestLocation(Session& s, const Request&) {
+    const OnlinePlayer& p = *player(s.slot);
+    staffReply(s.slot, QStringLiteral("You are on %1 at %2, %3.")
+                           .arg(MapName(world_, p.ch.map))
+                           .arg(p.ch.x)
+                           .arg(p.ch.y));
+}
+
+void GameServer::onWarpMeTo(Session& s, const Request& r) {
+    const QString name = r.text(1, 64).trimmed();
+    if (!mapReady(s.slot))
+        return;
+    const int target = findOnline(name);
+    if (!target)
+        return notice(s.slot, Text(text::NotOnline).arg(name), colour::Refusal);
+    if (target == s.slot)
+        return notice(s.slot, QStringLiteral("You cannot warp to yourself."), colour::Refusal);
+    const Character& t = player(target)->ch;
+    if (!warpPlayer(s.slot, t.map, t.x, t.y))
+        return notice(s.slot, QStringLiteral("There is no free tile near %1.").arg(t.name),
+                      colour::Refusal);
+    const Character& me = player(s.slot)->ch;
+    staffReply(s.slot, QStringLiteral("You warped to %1 on %2 at %3, %4.")
+                           .arg(t.name, MapName(world_, me.map))
+                           .arg(me.x)
+                           .arg(me.y));
+}
+
+void GameServer::onWarpToMe(Session& s, const Request& r) {
+    const QString name = r.text(1, 64).trimmed();
+    if (!mapReady(s.slot))
+        return;
+    const int target = findOnline(name);
+    if (!target)
+        return notice(s.slot, Text(text::NotOnline).arg(name), colour::Refusal);
+    if (target == s.slot)
+        return notice(s.slot, QStringLiteral("You are already here."), colour::Refusal);
+    const Character& me = player(s.slot)->ch;
+    if (!warpPlayer(target, me.map, me.x, me.y))
+        return notice(s.slot, QStringLiteral("There is no free tile near you."), colour::Refusal);
+    const Character& t = player(target)->ch;
+    notice(target, QStringLiteral("%1 warped you to them.").arg(me.name), colour::StaffReply);
+    staffReply(s.slot, QStringLiteral("You warped %1 to you, on %2 at %3, %4.")
+                           .arg(t.name, MapName(world_, t.map))
+                           .arg(t.x)
+                           .arg(t.y));
+}
+
+void GameServer::onWarpTo(Session& s, const Request& r) {
+    const int map = r.number(1, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    if (!mapReady(s.slot))
+        return;
+    if (!world_.map(map))
+        return notice(s.slot, Text(text::NoSuchMap).arg(map), colour::Refusal);
+    const Character& me = player(s.slot)->ch;
+    if (!warpPlayer(s.slot, map, me.x, me.y))
+        return notice(s.slot,
+                      QStringLiteral("There is no free tile on %1.").arg(MapName(world_, map)),
+                      colour::Refusal);
+    staffReply(s.slot, QStringLiteral("You warped to %1 at %2, %3.")
+                           .arg(MapName(world_, map))
+                           .arg(me.x)
+                           .arg(me.y));
+}
+
+void GameServer::onKick(Session& s, const Request& r) {
+    const QString name = r.text(1, 64).trimmed();
+    const int target = findOnline(name);
+    if (!target)
+        return notice(s.slot, Text(text::NotOnline).arg(name), colour::Refusal);
+    OnlinePlayer& t = *player(target);
+    const OnlinePlayer& me = *player(s.slot);
+    if (target == s.slot)
+        return notice(s.slot, QStringLiteral("You cannot kick yourself."), colour::Refusal);
+    if (t.access > me.access)
+        return notice(s.slot, Text(text::AboveYourLevel).arg(t.ch.name), colour::Refusal);
+    const QString kicked = t.ch.name;
+    alert(*t.session, Text(text::KickedBy).arg(me.ch.name).toStdString());
+    t.session->closeSoon();
+    sendToAll(MessageBuilder(out::GlobalMsg)
+                  .text(QStringLiteral("%1 has been kicked by %2.").arg(kicked, me.ch.name))
+                  .num(colour::Global)
+                  .take(),
+              target);
+    staffReply(s.slot, QStringLiteral("You kicked %1.").arg(kicked));
+}
+
+void GameServer::onBan(Session& s, const Request& r) {
+    const QString name = r.text(1, 64).trimmed();
+    const OnlinePlayer& me = *player(s.slot);
+    const int target = findOnline(name);
+    std::optional<Account> account = db_.accountOfCharacter(name);
+    if (!account)
+        return notice(s.slot, Text(text::NoSuchPlayer).arg(name), colour::Refusal);
+    if (account->id == s.accountId)
+        return notice(s.slot, QStringLiteral("You cannot ban yourself."), colour::Refusal);
+    const int level = target ? player(target)->access : accessFor(account->name, account->access);
+    const QString character = target ? player(target)->ch.name : name;
+    if (level > me.access)
+        return notice(s.slot, Text(text::AboveYourLevel).arg(character), colour::Refusal);
+    if (!db_.addBan(account->id, character, me.ch.name))
+        return notice(s.slot, Text(text::StorageFailed), colour::Refusal);
+    if (target) {
+        alert(*player(target)->session, Text(text::BannedBy).arg(me.ch.name).toStdString());
+        player(target)->session->closeSoon();
+    }
+    sendToAll(MessageBuilder(out::GlobalMsg)
+                  .text(QStringLiteral("%1 has been banned by %2.").arg(character, me.ch.name))
+                  .num(colour::Global)
+                  .take(),
+              target);
+    staffReply(s.slot, QStringLiteral("You banned %1 (account %2).").arg(character, account->name));
+}
+
+void GameServer::onBanList(Session& s, const Request&) {
+    const auto bans = db_.bans();
+    if (bans.empty())
+        return staffReply(s.slot, QStringLiteral("The ban list is empty."));
+    staffReply(s.slot, QStringLiteral("Ban list (%1):").arg(bans.size()));
+    for (const auto& b : bans)
+        staffReply(s.slot, QStringLiteral("%1 (account %2), banned by %3 on %4")
+                               .arg(b.character, b.account, b.by,
+                                    QDateTime::fromSecsSinceEpoch(b.when).toUTC().toString(
+                                        QStringLiteral("yyyy-MM-dd HH:mm 'UTC'"))));
+}
+
+void GameServer::onBanDestroy(Session& s, const Request&) {
+    const int removed = db_.clearBans();
+    if (removed < 0)
+        return notice(s.slot, Text(text::StorageFailed), colour::Refusal);
+    staffReply(s.slot, QStringLiteral("You cleared the ban list (%1 ban%2 lifted).")
+                           .arg(removed)
+                           .arg(removed == 1 ? "" : "s"));
+}
+
+void GameServer::onSetSprite(Session& s, const Request& r) {
+    const int sprite =
+        r.number(1, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    if (sprite < 0 || sprite > 32767 || BuiltinCatalogue().name(ArtKind::Sprite, sprite).isEmpty())
+        return notice(s.slot, QStringLiteral("There is no sprite %1.").arg(sprite),
+                      colour::Refusal);
+    OnlinePlayer& p = *player(s.slot);
+    p.ch.sprite = sprite;
+    p.dirty = true;
+    sendToAll(playerData(s.slot));
+    staffReply(s.slot, QStringLiteral("Your sprite is now %1.").arg(sprite));
+}
+
+void GameServer::onSetAccess(Session& s, const Request& r) {
+    const QString name = r.text(1, 64).trimmed();
+    const int level = r.number(2, 0, 255);
+    const OnlinePlayer& me = *player(s.slot);
+    if (level > me.access)
+        return notice(s.slot,
+                      QStringLiteral("You cannot give a level above your own (%1).").arg(me.access),
+                      colour::Refusal);
+    const int target = findOnline(name);
+    const std::optional<Account> account = db_.accountOfCharacter(name);
+    if (!account)
+        return notice(s.slot, Text(text::NoSuchPlayer).arg(name), colour::Refusal);
+    const QString character = target ? player(target)->ch.name : name;
+    const int current = target ? player(target)->access : accessFor(account->name, account->access);
+    if (current > me.access)
+        return notice(s.slot, Text(text::AboveYourLevel).arg(character), colour::Refusal);
+    if (!db_.setAccess(account->id, level))
+        return notice(s.slot, Text(text::StorageFailed), colour::Refusal);
+    if (target) {
+        OnlinePlayer& t = *player(target);
+        t.access = level;
+        t.session->accountAccess = level;
+        sendToAll(playerData(target));
+        if (target != s.slot)
+            notice(target,
+                   QStringLiteral("%1 set your staff level to %2.").arg(me.ch.name).arg(level),
+                   colour::StaffReply);
+    }
+    QString line = QStringLiteral("%1's staff level is now %2.").arg(character).arg(level);
+    if (const int fixed = accessFor(account->name, level); fixed != level)
+        line += QStringLiteral(" The server's settings give that account level %1 at its next "
+                               "login.")
+                    .arg(fixed);
+    staffReply(s.slot, line);
+}
+
+void GameServer::onMapRespawn(Session& s, const Request&) {
+    if (!mapReady(s.slot))
+        return;
+    const int map = player(s.slot)->ch.map;
+    spawnMapContents(map);
+    resendMap(map);
+    staffReply(s.slot, QStringLiteral("You respawned %1.").arg(MapName(world_, map)));
+}
+
+void GameServer::onSetMotd(Session& s, const Request& r) {
+    const QString motd = r.text(1, MaxMotd).trimmed();
+    if (!db_.setValue(MotdKey, motd))
+        return notice(s.slot, Text(text::StorageFailed), colour::Refusal);
+    motd_ = motd;
+    staffReply(s.slot, motd.isEmpty()
+                           ? QStringLiteral("You cleared the message of the day.")
+                           : QStringLiteral("The message of the day is now: %1").arg(motd));
+}
+
+void GameServer::onMapReport(Session& s, const Request&) {
+    send(s, MessageBuilder(out::MapReport).take());
+    QStringList entries;
+    for (const auto& [number, m] : world_.maps) {
+        const auto it = liveMaps_.find(number);
+        const auto n = it == liveMaps_.end() ? 0 : it->second.players.size();
+        entries << QStringLiteral("%1 %2%3")
+                       .arg(number)
+                       .arg(m.Name.trimmed())
+                       .arg(n ? QStringLiteral(" (%1 here)").arg(n) : QString());
+    }
+    staffReply(s.slot, QStringLiteral("The world has %1 maps:").arg(world_.maps.size()));
+    for (qsizetype i = 0; i < entries.size(); i += 8)
+        staffReply(s.slot, entries.mid(i, 8).join(QStringLiteral(", ")));
+}
+
+void GameServer::onReportMap(Session& s, const Request& r) {
+    const int map = r.number(1, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    if (!world_.map(map))
+        return notice(s.slot, Text(text::NoSuchMap).arg(map), colour::Refusal);
+    send(s, MessageBuilder(out::ReportMap).num(map).take());
+}
+
+} // namespace halvora::server
