@@ -6,12 +6,12 @@
 namespace halvora::test {
 
 // The staff accounts of the staff tests, one per level, and the options that name them.
-inline const QList<QByteArray> LevelAccounts = {"levelzero", "levelone", "leveltwo",
-                                                "levelthree", "levelfour"};
+inline const QList<QByteArray> LevelAccounts = {"levelzero", "levelone", "leveltwo", "levelthree",
+                                                "levelfour"};
 inline const QList<QByteArray> LevelCharacters = {"Zed", "Una", "Duo", "Tri", "Quad"};
 inline QStringList StaffOptions() {
-    return {"--staff", "levelone=1", "--staff", "leveltwo=2", "--staff", "levelthree=3",
-            "--staff", "levelfour=4"};
+    return {"--staff", "levelone=1",   "--staff", "leveltwo=2",
+            "--staff", "levelthree=3", "--staff", "levelfour=4"};
 }
 
 // After "checkformap": the answer, the map's messages up to "mapdone", and the time echo the
@@ -23,8 +23,16 @@ inline QList<Fields> AnswerMap(Client& c, const QByteArray& need = "yes") {
     return got;
 }
 
+inline Fields Find(const QList<Fields>& got, const QByteArray& name) {
+    for (const Fields& f : got)
+        if (f.value(0) == name)
+            return f;
+    return {};
+}
+
 // Creates the account and its character in slot 1 when they do not exist, then enters the
-// world. Returns the player slot, 0 on failure; `map` receives every message of the first map.
+// world. Returns the player slot, 0 on failure; `map` receives every message from "loginok"
+// to "ingame".
 inline int Join(Client& c, quint16 port, const QByteArray& account, const QByteArray& character,
                 QList<Fields>* map = nullptr) {
     if (!c.connectTo(port))
@@ -38,26 +46,18 @@ inline int Join(Client& c, quint16 port, const QByteArray& account, const QByteA
         c.waitFor("allchars");
     }
     c.send("usechar", {"1"});
-    const Fields ok = c.waitFor("loginok");
-    const Fields check = c.waitFor("checkformap");
-    if (ok.size() < 2 || check.isEmpty())
+    QList<Fields> got = c.until("checkformap");
+    const Fields ok = Find(got, "loginok");
+    if (ok.size() < 2 || got.isEmpty() || got.back()[0] != "checkformap")
         return 0;
     c.send("needmap", {"yes"});
-    QList<Fields> got = c.until("ingame");
-    if (got.isEmpty() || got.back()[0] != "ingame")
+    got += c.until("ingame");
+    if (got.back()[0] != "ingame")
         return 0;
-    got.prepend(check);
     if (map)
         *map = got;
     c.send("GmTime", {"0"});
     return ok[1].toInt();
-}
-
-inline Fields Find(const QList<Fields>& got, const QByteArray& name) {
-    for (const Fields& f : got)
-        if (f.value(0) == name)
-            return f;
-    return {};
 }
 
 // Collects messages until one answers: a chat line ("playermsg" or "globalmsg") containing
@@ -70,8 +70,8 @@ inline QList<Fields> Answer(Client& c, const QByteArray& part, int ms = 4000) {
     QElapsedTimer t;
     t.start();
     while (t.elapsed() < ms) {
-        const QList<Fields> some = c.until(byName ? name : QByteArray("playermsg"),
-                                           static_cast<int>(ms - t.elapsed()));
+        const QList<Fields> some =
+            c.until(byName ? name : QByteArray("playermsg"), static_cast<int>(ms - t.elapsed()));
         got += some;
         for (const Fields& f : some)
             if (byName ? f.value(0) == name
