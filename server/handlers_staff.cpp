@@ -15,6 +15,11 @@ QString Text(std::string_view t) {
     return QString::fromLatin1(t.data(), static_cast<qsizetype>(t.size()));
 }
 
+// A name as typed, for a refusal.
+QString Who(const QString& name) {
+    return name.isEmpty() ? QStringLiteral("Nobody") : name;
+}
+
 QString MapName(const World& w, int map) {
     const MapRecord* m = w.map(map);
     return QStringLiteral("%1 (map %2)").arg(m ? m->Name.trimmed() : QStringLiteral("?")).arg(map);
@@ -88,7 +93,7 @@ void GameServer::onWarpMeTo(Session& s, const Request& r) {
         return;
     const int target = findOnline(name);
     if (!target)
-        return notice(s.slot, Text(text::NotOnline).arg(name), colour::Refusal);
+        return notice(s.slot, Text(text::NotOnline).arg(Who(name)), colour::Refusal);
     if (target == s.slot)
         return notice(s.slot, QStringLiteral("You cannot warp to yourself."), colour::Refusal);
     const Character& t = player(target)->ch;
@@ -108,7 +113,7 @@ void GameServer::onWarpToMe(Session& s, const Request& r) {
         return;
     const int target = findOnline(name);
     if (!target)
-        return notice(s.slot, Text(text::NotOnline).arg(name), colour::Refusal);
+        return notice(s.slot, Text(text::NotOnline).arg(Who(name)), colour::Refusal);
     if (target == s.slot)
         return notice(s.slot, QStringLiteral("You are already here."), colour::Refusal);
     const Character& me = player(s.slot)->ch;
@@ -143,7 +148,7 @@ void GameServer::onKick(Session& s, const Request& r) {
     const QString name = r.text(1, 64).trimmed();
     const int target = findOnline(name);
     if (!target)
-        return notice(s.slot, Text(text::NotOnline).arg(name), colour::Refusal);
+        return notice(s.slot, Text(text::NotOnline).arg(Who(name)), colour::Refusal);
     OnlinePlayer& t = *player(target);
     const OnlinePlayer& me = *player(s.slot);
     if (target == s.slot)
@@ -167,7 +172,7 @@ void GameServer::onBan(Session& s, const Request& r) {
     const int target = findOnline(name);
     std::optional<Account> account = db_.accountOfCharacter(name);
     if (!account)
-        return notice(s.slot, Text(text::NoSuchPlayer).arg(name), colour::Refusal);
+        return notice(s.slot, Text(text::NoSuchPlayer).arg(Who(name)), colour::Refusal);
     if (account->id == s.accountId)
         return notice(s.slot, QStringLiteral("You cannot ban yourself."), colour::Refusal);
     const int level = target ? player(target)->access : accessFor(account->name, account->access);
@@ -176,10 +181,12 @@ void GameServer::onBan(Session& s, const Request& r) {
         return notice(s.slot, Text(text::AboveYourLevel).arg(character), colour::Refusal);
     if (!db_.addBan(account->id, character, me.ch.name))
         return notice(s.slot, Text(text::StorageFailed), colour::Refusal);
-    if (target) {
-        alert(*player(target)->session, Text(text::BannedBy).arg(me.ch.name).toStdString());
-        player(target)->session->closeSoon();
-    }
+    // Every connection of the account goes, in the game or still in the menus.
+    for (Session* other : sessions_)
+        if (other->accountId == account->id && !other->closing()) {
+            alert(*other, Text(text::BannedBy).arg(me.ch.name).toStdString());
+            other->closeSoon();
+        }
     sendToAll(MessageBuilder(out::GlobalMsg)
                   .text(QStringLiteral("%1 has been banned by %2.").arg(character, me.ch.name))
                   .num(colour::Global)
@@ -233,7 +240,7 @@ void GameServer::onSetAccess(Session& s, const Request& r) {
     const int target = findOnline(name);
     const std::optional<Account> account = db_.accountOfCharacter(name);
     if (!account)
-        return notice(s.slot, Text(text::NoSuchPlayer).arg(name), colour::Refusal);
+        return notice(s.slot, Text(text::NoSuchPlayer).arg(Who(name)), colour::Refusal);
     const QString character = target ? player(target)->ch.name : name;
     const int current = target ? player(target)->access : accessFor(account->name, account->access);
     if (current > me.access)
