@@ -286,6 +286,8 @@ void GameServer::onMessage(Session& s, QByteArrayView message) {
         (this->*(it->second.fn))(s, Request(reader));
     } catch (const BadMessage&) {
         // Malformed: dropped whole; nothing was changed before the fields were read.
+        if (it->second.access > 0) // staff are told, so a tool never seems to do nothing
+            notice(s.slot, QString::fromLatin1(text::MalformedRequest), colour::Refusal);
     }
     const bool broadcast = !touched_.empty();
     flushTouched();

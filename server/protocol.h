@@ -129,6 +129,8 @@ inline constexpr std::string_view AboveYourLevel =
 inline constexpr std::string_view MessageOfTheDay = "Message of the day: %1";
 inline constexpr std::string_view NotSaved = "%1 %2 was not saved: %3";
 inline constexpr std::string_view Malformed = "a field of it is malformed.";
+inline constexpr std::string_view MalformedRequest =
+    "The server could not read that request: a field of it is malformed.";
 } // namespace text
 
 } // namespace halvora::server

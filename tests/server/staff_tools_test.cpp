@@ -184,6 +184,9 @@ TEST(StaffTools, ARequestTheSendersStateForbidsIsRefusedWithANotice) {
     EXPECT_EQ(AnswerText(mod, "online"), "Nobody is not online.");
     mod.send("SETSPRITE", {"5000"});
     EXPECT_EQ(AnswerText(mod, "sprite"), "There is no sprite 5000.");
+    mod.send("WARPTO", {"north"});
+    EXPECT_EQ(AnswerText(mod, "could not read"),
+              "The server could not read that request: a field of it is malformed.");
 }
 
 TEST(StaffTools, TheServerSaysWhenItStopsAndHowManyPlayersItSaved) {
