@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QSaveFile>
 #include <map>
+#include <numeric>
 
 namespace halvora::server {
 
@@ -48,17 +49,76 @@ private:
     QByteArray text_;
 };
 
-// Keys of a map's legend: printable ASCII first (never '#', which starts a comment, nor '=',
-// which ends the key), then letters beyond ASCII, enough for 192 different tiles.
+// Keys of a map's legend: letters and digits first, then punctuation (never '#', which starts a
+// comment, nor '=', which ends the key), then letters beyond ASCII: enough for 192 tiles.
 QString LegendKeys() {
-    QString keys;
-    for (char16_t c = 33; c <= 126; ++c)
-        if (c != u'#' && c != u'=')
-            keys += QChar(c);
+    QString keys = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.,"
+                                  ":;'`~^*+-_|/\\<>()[]{}!?$%&@\"");
     for (char16_t c = 0xC0; c <= 0x17F; ++c)
         if (c != 0xD7 && c != 0xF7)
             keys += QChar(c);
     return keys;
+}
+
+// The comment lines a file starts with (blank lines among them included).
+QByteArray LeadingComments(const QByteArray& text) {
+    qsizetype end = 0;
+    while (end < text.size()) {
+        qsizetype next = text.indexOf('\n', end);
+        next = next < 0 ? text.size() : next + 1;
+        const QByteArray line = text.mid(end, next - end).trimmed();
+        if (!line.isEmpty() && !line.startsWith('#'))
+            break;
+        end = next;
+    }
+    return text.left(end);
+}
+
+// A generated file under the comments the file it replaces started with, if it had any.
+QByteArray UnderOldComments(const QByteArray& generated, const QByteArray& previous) {
+    QByteArray old = LeadingComments(previous);
+    if (old.trimmed().isEmpty())
+        return generated;
+    if (!old.endsWith('\n'))
+        old += '\n';
+    return old + generated.mid(LeadingComments(generated).size());
+}
+
+// The legend keys a map file gave its tiles, read from its layout, and the order of its legend
+// lines, so an exported map changes only where it was edited.
+struct OldLegend {
+    std::vector<std::pair<TileRecord, QChar>> keys;
+    QString order;
+};
+
+OldLegend LegendOf(const QByteArray& previous) {
+    OldLegend old;
+    int number = 0;
+    MapRecord m;
+    QStringList errors;
+    if (previous.isEmpty() ||
+        !ParseMapFile(previous, QString(), BuiltinCatalogue(), number, m, errors))
+        return old;
+    const QStringList lines = QString::fromUtf8(previous).split(QLatin1Char('\n'));
+    const auto legend = lines.indexOf(QStringLiteral("legend:"));
+    const auto layout = lines.indexOf(QStringLiteral("layout:"));
+    for (qsizetype i = legend + 1; legend >= 0 && i < layout; ++i)
+        if (const QString l = lines[i].trimmed(); l.size() >= 3 && !l.startsWith(QLatin1Char('#')))
+            old.order += l[0];
+    int y = 0;
+    for (qsizetype i = layout + 1; layout >= 0 && i < lines.size() && y < MapRows; ++i) {
+        const QString& row = lines[i];
+        if (row.trimmed().isEmpty())
+            continue;
+        for (int x = 0; x < MapColumns && x < row.size(); ++x) {
+            const TileRecord& t = m.tile(x, y);
+            if (std::none_of(old.keys.begin(), old.keys.end(),
+                             [&](const auto& k) { return k.first == t; }))
+                old.keys.emplace_back(t, row[x]);
+        }
+        ++y;
+    }
+    return old;
 }
 
 bool TileSpec(const TileRecord& t, QString& spec, QString* error) {
@@ -227,7 +287,8 @@ QByteArray SpellsText(const World& w) {
                   "kind, arg1..arg3.");
 }
 
-bool MapText(int number, const MapRecord& m, QByteArray& out, QString* error) {
+bool MapText(int number, const MapRecord& m, QByteArray& out, QString* error,
+             const QByteArray& previous) {
     QString t = QStringLiteral("# %1\n").arg(m.Name.trimmed()) + QLatin1String(Written);
     auto put = [&](const char* key, const QString& v) {
         t += QLatin1String(key) + QStringLiteral(" = ") + v + QLatin1Char('\n');
@@ -251,9 +312,13 @@ bool MapText(int number, const MapRecord& m, QByteArray& out, QString* error) {
         npcs << QString::number(m.Npcs[static_cast<std::size_t>(i)]);
     put("npcs", npcs.join(QLatin1Char(' ')));
 
-    static const QString keys = LegendKeys();
+    // Tiles keep the keys the file gave them; new tiles take free ones.
+    const OldLegend old = LegendOf(previous);
+    const auto& known = old.keys;
+    static const QString spare = LegendKeys();
+    qsizetype nextSpare = 0;
     std::vector<std::pair<TileRecord, QString>> legend; // in order of first use
-    QString layout;
+    QString keysUsed, layout;
     for (int y = 0; y < MapRows; ++y) {
         for (int x = 0; x < MapColumns; ++x) {
             const TileRecord& tile = m.tile(x, y);
@@ -263,19 +328,46 @@ bool MapText(int number, const MapRecord& m, QByteArray& out, QString* error) {
                 QString spec;
                 if (!TileSpec(tile, spec, error))
                     return false;
+                const auto k = std::find_if(known.begin(), known.end(),
+                                            [&](const auto& e) { return e.first == tile; });
+                QChar key = k != known.end() && !keysUsed.contains(k->second) ? k->second : QChar();
+                // A free key: neither given to a tile here nor kept for one still to come.
+                auto taken = [&](QChar c) {
+                    return keysUsed.contains(c) ||
+                           std::any_of(known.begin(), known.end(),
+                                       [&](const auto& e) { return e.second == c; });
+                };
+                while (key.isNull() && nextSpare < spare.size())
+                    if (!taken(spare[nextSpare++]))
+                        key = spare[nextSpare - 1];
+                if (key.isNull()) { // more than 192 tiles cannot happen, but never guess
+                    if (error)
+                        *error = QStringLiteral("too many different tiles");
+                    return false;
+                }
+                keysUsed += key;
                 legend.emplace_back(tile, spec);
                 it = legend.end() - 1;
             }
-            layout += keys[it - legend.begin()];
+            layout += keysUsed[it - legend.begin()];
         }
         layout += QLatin1Char('\n');
     }
+    // Legend lines in the old file's order, new tiles after them.
+    std::vector<qsizetype> lines(legend.size());
+    std::iota(lines.begin(), lines.end(), 0);
+    const auto rank = [&](qsizetype i) {
+        const auto at = old.order.indexOf(keysUsed[i]);
+        return at >= 0 ? at : old.order.size() + i;
+    };
+    std::stable_sort(lines.begin(), lines.end(),
+                     [&](qsizetype a, qsizetype b) { return rank(a) < rank(b); });
     t += QStringLiteral("\nlegend:\n");
-    for (std::size_t i = 0; i < legend.size(); ++i)
-        t += keys[static_cast<qsizetype>(i)] + QStringLiteral(" = ") + legend[i].second +
+    for (qsizetype i : lines)
+        t += keysUsed[i] + QStringLiteral(" = ") + legend[static_cast<std::size_t>(i)].second +
              QLatin1Char('\n');
     t += QStringLiteral("\nlayout:\n") + layout;
-    out = t.toUtf8();
+    out = UnderOldComments(t.toUtf8(), previous);
     return true;
 }
 
@@ -317,7 +409,9 @@ bool ExportWorld(const QString& dataDir, const QString& outDir, QString* error) 
         QByteArray bytes;
         const QString kind = f.left(f.size() - 5); // "items.txt" -> "item"
         if (const auto g = generated.find(kind); g != generated.end() && edited.kinds.count(kind)) {
-            bytes = g->second(w);
+            QFile in(source.filePath(f));
+            bytes = UnderOldComments(g->second(w),
+                                     in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray());
         } else {
             QFile in(source.filePath(f));
             if (!in.open(QIODevice::ReadOnly))
@@ -339,7 +433,8 @@ bool ExportWorld(const QString& dataDir, const QString& outDir, QString* error) 
         ParseMapFile(bytes, f, BuiltinCatalogue(), number, parsed, ignored);
         if (edited.maps.count(number)) {
             QString why;
-            if (!MapText(number, w.maps.at(number), bytes, &why))
+            const QByteArray previous = bytes;
+            if (!MapText(number, w.maps.at(number), bytes, &why, previous))
                 return fail(QStringLiteral("map %1: %2").arg(number).arg(why));
         }
         if (!WriteFile(out.filePath(QStringLiteral("maps/") + f), bytes, error))

@@ -16,7 +16,9 @@ QByteArray ItemsText(const World& w);
 QByteArray NpcsText(const World& w);
 QByteArray ShopsText(const World& w);
 QByteArray SpellsText(const World& w);
-// False (with the reason) when a picture of the map has no name in the art catalogue.
-bool MapText(int number, const MapRecord& m, QByteArray& out, QString* error);
+// False (with the reason) when a picture of the map has no name in the art catalogue. Given the
+// file it replaces, tiles keep their legend keys and the file its leading comments.
+bool MapText(int number, const MapRecord& m, QByteArray& out, QString* error,
+             const QByteArray& previous = {});
 
 } // namespace halvora::server

@@ -223,11 +223,23 @@ TEST(Editors, TheExportedWorldLoadsAsTheSameWorld) {
             editor.send(e.save, Renamed(editor, e, "Exported"));
             ASSERT_FALSE(Answer(editor, "saved").isEmpty()) << e.save;
         }
-        QList<QByteArray> upload = Find(first, "mapdata").mid(1);
-        ASSERT_EQ(upload.size(), 1555);
+        // Map 1: one tile changed.
+        QList<QByteArray> town = Find(first, "mapdata").mid(1);
+        ASSERT_EQ(town.size(), 1555);
+        town[14] = "2"; // tile (0, 0): its ground
+        editor.send("MAPDATA", town);
+        SettleMap(editor, Answer(editor, "saved as revision"));
+        // Map 2: 150 different tiles, more than printable ASCII has legend keys for.
+        editor.send("WARPTO", {"2"});
+        const QList<Fields> there = Answer(editor, "You warped");
+        ASSERT_FALSE(there.isEmpty());
+        editor.send("needmap", {"yes"});
+        QList<QByteArray> fields = Find(editor.until("mapdone"), "mapdata").mid(1);
+        editor.send("GmTime", {"0"});
+        ASSERT_EQ(fields.size(), 1555);
         for (int t = 0; t < 192; ++t)
-            upload[14 + 8 * t + 3] = QByteArray::number(t % 150 + 1); // 150 different fringes
-        editor.send("MAPDATA", upload);
+            fields[14 + 8 * t + 3] = QByteArray::number(t % 150 + 1); // the fringes
+        editor.send("MAPDATA", fields);
         ASSERT_FALSE(Answer(editor, "saved as revision").isEmpty());
         server.terminate();
     }
@@ -262,8 +274,19 @@ TEST(Editors, TheExportedWorldLoadsAsTheSameWorld) {
     // Files without edits are copied as they were.
     EXPECT_EQ(ReadAll(QDir(out.path()).filePath("classes.txt")),
               ReadAll(QDir(dir.path()).filePath("world/classes.txt")));
-    EXPECT_EQ(ReadAll(QDir(out.path()).filePath("maps/02-fields.txt")),
-              ReadAll(QDir(dir.path()).filePath("world/maps/02-fields.txt")));
+    EXPECT_EQ(ReadAll(QDir(out.path()).filePath("maps/03-forest.txt")),
+              ReadAll(QDir(dir.path()).filePath("world/maps/03-forest.txt")));
+    // An edited map keeps its comments and legend keys: only the edited row changes.
+    const QList<QByteArray> was =
+        ReadAll(QDir(dir.path()).filePath("world/maps/01-town.txt")).split('\n');
+    const QList<QByteArray> is = ReadAll(QDir(out.path()).filePath("maps/01-town.txt")).split('\n');
+    ASSERT_GE(is.size(), 13);
+    EXPECT_EQ(is[0], was[0]);
+    const auto layout = [](const QList<QByteArray>& f) {
+        return f.mid(f.indexOf("layout:") + 1, 12);
+    };
+    EXPECT_NE(layout(is)[0], layout(was)[0]);
+    EXPECT_EQ(layout(is).mid(1), layout(was).mid(1));
 
     // A fresh sandbox starts from the exported world.
     ASSERT_TRUE(CopyTree(out.path(), QDir(copy.path()).filePath("world")));

@@ -89,6 +89,15 @@ inline QByteArray AnswerText(Client& c, const QByteArray& part) {
                          : (part.startsWith('>') ? got.back().value(0) : got.back().value(1));
 }
 
+// Whether the server closes the connection within the time.
+inline bool Disconnected(Client& c, int ms = 3000) {
+    QElapsedTimer t;
+    t.start();
+    while (c.connected() && t.elapsed() < ms)
+        c.none("", 100);
+    return !c.connected();
+}
+
 // Answers a map the server sent among `got`, as the client would.
 inline void SettleMap(Client& c, const QList<Fields>& got) {
     if (!Find(got, "checkformap").isEmpty())

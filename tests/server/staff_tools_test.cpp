@@ -85,8 +85,7 @@ TEST(StaffTools, EveryRequestAtItsLevelAndOneBelow) {
     }
     // The kick took effect; the player who was warped learnt by whom.
     EXPECT_TRUE(kickee.waitFor("alertmsg").value(1).contains("kicked by Una"));
-    kickee.none("x", 300);
-    EXPECT_FALSE(kickee.connected());
+    EXPECT_TRUE(Disconnected(kickee));
     EXPECT_EQ(AnswerText(victim, "warped you"), "Duo warped you to them.");
 }
 
@@ -101,8 +100,7 @@ TEST(StaffTools, ABanHoldsAtLoginAcrossARestartUntilTheListIsCleared) {
         mod.send("BANPLAYER", {"rogue"}); // names match in any case
         EXPECT_EQ(AnswerText(mod, "banned"), "You banned Rogue (account rogue).");
         EXPECT_EQ(rogue.waitFor("alertmsg").value(1), "You have been banned by Duo.");
-        rogue.none("x", 300);
-        EXPECT_FALSE(rogue.connected());
+        EXPECT_TRUE(Disconnected(rogue));
         Client again;
         ASSERT_TRUE(again.connectTo(server.port()));
         EXPECT_EQ(again.login("rogue", "secret1").value(1),
