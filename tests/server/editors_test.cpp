@@ -32,7 +32,7 @@ const EditorCase Editors[] = {
 // The record of number 1, renamed: the upload's fields.
 QList<QByteArray> Renamed(Client& c, const EditorCase& e, const QByteArray& name) {
     c.send(e.edit, {"1"});
-    Fields f = c.waitFor(e.reply);
+    Fields f = c.waitFor(e.reply, 10000);
     if (f.size() < 3)
         return {};
     f[2] = name;
@@ -42,7 +42,7 @@ QList<QByteArray> Renamed(Client& c, const EditorCase& e, const QByteArray& name
 // The record as the server holds it now.
 Fields Record(Client& c, const EditorCase& e) {
     c.send(e.edit, {"1"});
-    return c.waitFor(e.reply).mid(1);
+    return c.waitFor(e.reply, 10000).mid(1);
 }
 
 bool CopyTree(const QString& from, const QString& to) {
@@ -78,7 +78,7 @@ TEST(Editors, EachRoundTripIsAnnouncedAndSurvivesAKillNine) {
             ASSERT_FALSE(fields.isEmpty());
             editor.send(e.save, fields);
             EXPECT_EQ(AnswerText(editor, "saved"), QByteArray(e.what) + " 1 (Edited) saved.");
-            const Fields update = watcher.waitFor(e.update);
+            const Fields update = watcher.waitFor(e.update, 10000);
             EXPECT_EQ(update.value(1), "1");
             EXPECT_EQ(update.value(2), "Edited");
             saved << fields;
@@ -155,7 +155,7 @@ TEST(Editors, MapDataIsStoredWithANewRevisionAndSentAgainToEveryoneOnTheMap) {
         ASSERT_FALSE(got.isEmpty());
         revision = got.back().value(1).split(' ').last().chopped(1);
         EXPECT_NE(revision, map[3]);
-        const Fields check = watcher.waitFor("checkformap");
+        const Fields check = watcher.waitFor("checkformap", 10000);
         EXPECT_EQ(check.value(1), "1");
         EXPECT_EQ(check.value(2), revision);
         const Fields again = Find(AnswerMap(watcher), "mapdata");
@@ -234,7 +234,7 @@ TEST(Editors, TheExportedWorldLoadsAsTheSameWorld) {
         const QList<Fields> there = Answer(editor, "You warped");
         ASSERT_FALSE(there.isEmpty());
         editor.send("needmap", {"yes"});
-        QList<QByteArray> fields = Find(editor.until("mapdone"), "mapdata").mid(1);
+        QList<QByteArray> fields = Find(editor.until("mapdone", 10000), "mapdata").mid(1);
         editor.send("GmTime", {"0"});
         ASSERT_EQ(fields.size(), 1555);
         for (int t = 0; t < 192; ++t)

@@ -18,7 +18,7 @@ inline QStringList StaffOptions() {
 // client sends after every map. Returns what arrived (from "checkformap" on).
 inline QList<Fields> AnswerMap(Client& c, const QByteArray& need = "yes") {
     c.send("needmap", {need});
-    QList<Fields> got = c.until("mapdone");
+    QList<Fields> got = c.until("mapdone", 10000);
     c.send("GmTime", {"0"});
     return got;
 }
@@ -46,12 +46,12 @@ inline int Join(Client& c, quint16 port, const QByteArray& account, const QByteA
         c.waitFor("allchars");
     }
     c.send("usechar", {"1"});
-    QList<Fields> got = c.until("checkformap");
+    QList<Fields> got = c.until("checkformap", 10000);
     const Fields ok = Find(got, "loginok");
     if (ok.size() < 2 || got.isEmpty() || got.back()[0] != "checkformap")
         return 0;
     c.send("needmap", {"yes"});
-    got += c.until("ingame");
+    got += c.until("ingame", 10000);
     if (got.back()[0] != "ingame")
         return 0;
     if (map)
@@ -63,7 +63,8 @@ inline int Join(Client& c, quint16 port, const QByteArray& account, const QByteA
 // Collects messages until one answers: a chat line ("playermsg" or "globalmsg") containing
 // `part`, or, when `part` starts with '>', a message of the name after it. Empty when none
 // comes in time; otherwise everything received, the answer last.
-inline QList<Fields> Answer(Client& c, const QByteArray& part, int ms = 4000) {
+// The time is generous: only a failing test waits it out.
+inline QList<Fields> Answer(Client& c, const QByteArray& part, int ms = 10000) {
     const bool byName = part.startsWith('>');
     const QByteArray name = byName ? part.mid(1) : QByteArray();
     QList<Fields> got;

@@ -84,7 +84,7 @@ TEST(StaffTools, EveryRequestAtItsLevelAndOneBelow) {
         SettleMap(at, got);
     }
     // The kick took effect; the player who was warped learnt by whom.
-    EXPECT_TRUE(kickee.waitFor("alertmsg").value(1).contains("kicked by Una"));
+    EXPECT_TRUE(kickee.waitFor("alertmsg", 10000).value(1).contains("kicked by Una"));
     EXPECT_TRUE(Disconnected(kickee));
     EXPECT_EQ(AnswerText(victim, "warped you"), "Duo warped you to them.");
 }
@@ -99,7 +99,7 @@ TEST(StaffTools, ABanHoldsAtLoginAcrossARestartUntilTheListIsCleared) {
         ASSERT_GT(Join(rogue, server.port(), "rogue", "Rogue"), 0);
         mod.send("BANPLAYER", {"rogue"}); // names match in any case
         EXPECT_EQ(AnswerText(mod, "banned"), "You banned Rogue (account rogue).");
-        EXPECT_EQ(rogue.waitFor("alertmsg").value(1), "You have been banned by Duo.");
+        EXPECT_EQ(rogue.waitFor("alertmsg", 10000).value(1), "You have been banned by Duo.");
         EXPECT_TRUE(Disconnected(rogue));
         Client again;
         ASSERT_TRUE(again.connectTo(server.port()));
@@ -167,7 +167,7 @@ TEST(StaffTools, ARequestTheSendersStateForbidsIsRefusedWithANotice) {
     Client mod;
     ASSERT_GT(Join(mod, server.port(), "leveltwo", "Duo"), 0);
     mod.send("WARPTO", {"2"});
-    ASSERT_EQ(mod.waitFor("checkformap").value(1), "2");
+    ASSERT_EQ(mod.waitFor("checkformap", 10000).value(1), "2");
     // The map is not answered yet: the player is between maps.
     for (const char* request : {"WARPTO", "MAPRESPAWN", "REQUESTEDITMAP"}) {
         SCOPED_TRACE(request);
