@@ -7,14 +7,16 @@
 using namespace halvora::server;
 
 TEST(ServerOptions, ReadsEveryOption) {
-    const auto p = ParseServerOptions({"--port", "0", "--data", "/tmp/x", "--listen", "0.0.0.0",
-                                       "--staff", "Alice=4", "--staff", "bob=2"});
+    const auto p =
+        ParseServerOptions({"--port", "0", "--data", "/tmp/x", "--listen", "0.0.0.0", "--staff",
+                            "Alice=4", "--staff", "bob=2", "--export-world", "/tmp/out"});
     ASSERT_TRUE(p.options);
     EXPECT_EQ(p.options->port, 0);
     EXPECT_EQ(p.options->dataDir, "/tmp/x");
     EXPECT_EQ(p.options->listen, QHostAddress("0.0.0.0"));
     EXPECT_EQ(p.options->staff.at("alice"), 4);
     EXPECT_EQ(p.options->staff.at("bob"), 2);
+    EXPECT_EQ(p.options->exportWorld, "/tmp/out");
 }
 
 TEST(ServerOptions, DefaultsToLoopback) {
@@ -26,7 +28,7 @@ TEST(ServerOptions, DefaultsToLoopback) {
 TEST(ServerOptions, RefusesBadArguments) {
     const QStringList bad[] = {{"--port"},           {"--port", "70000"}, {"--port", "x"},
                                {"--listen", "nope"}, {"--staff", "bob"},  {"--staff", "bob=9"},
-                               {"--frobnicate"},     {"--data", ""}};
+                               {"--frobnicate"},     {"--data", ""},      {"--export-world", ""}};
     for (const auto& args : bad) {
         const auto p = ParseServerOptions(args);
         EXPECT_FALSE(p.options) << args.join(' ').toStdString();
