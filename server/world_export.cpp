@@ -121,7 +121,7 @@ OldLegend LegendOf(const QByteArray& previous) {
     return old;
 }
 
-bool TileSpec(const TileRecord& t, QString& spec, QString* error) {
+bool DescribeTile(const TileRecord& t, QString& described, QString* error) {
     QStringList parts;
     const std::pair<const char*, int> layers[] = {
         {"ground", t.Ground}, {"mask", t.Mask}, {"anim", t.Anim}, {"fringe", t.Fringe}};
@@ -165,7 +165,7 @@ bool TileSpec(const TileRecord& t, QString& spec, QString* error) {
     default:
         break;
     }
-    spec = parts.join(QStringLiteral(", "));
+    described = parts.join(QStringLiteral(", "));
     return true;
 }
 
@@ -325,8 +325,8 @@ bool MapText(int number, const MapRecord& m, QByteArray& out, QString* error,
             auto it = std::find_if(legend.begin(), legend.end(),
                                    [&](const auto& e) { return e.first == tile; });
             if (it == legend.end()) {
-                QString spec;
-                if (!TileSpec(tile, spec, error))
+                QString described;
+                if (!DescribeTile(tile, described, error))
                     return false;
                 const auto k = std::find_if(known.begin(), known.end(),
                                             [&](const auto& e) { return e.first == tile; });
@@ -346,7 +346,7 @@ bool MapText(int number, const MapRecord& m, QByteArray& out, QString* error,
                     return false;
                 }
                 keysUsed += key;
-                legend.emplace_back(tile, spec);
+                legend.emplace_back(tile, described);
                 it = legend.end() - 1;
             }
             layout += keysUsed[it - legend.begin()];
