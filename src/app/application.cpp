@@ -4,6 +4,7 @@
 #include "frontend/ini_file.h"
 #include "frontend/status_window.h"
 #include "game/game_session.h"
+#include "mapeditor/map_editor.h"
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
@@ -65,6 +66,15 @@ void Application::createGameWindow() {
     };
     game_ = std::make_unique<GameSession>(state_, dispatcher_, clock_, music_, frontend_.paths(),
                                           std::move(links));
+    createMapEditor();
+}
+
+void Application::createMapEditor() {
+    mapEditor_ =
+        std::make_unique<MapEditor>(state_, game_->window(), frontend_.paths(),
+                                    [this](const QByteArray& m) { connection_.SendToServer(m); });
+    RegisterMapEditorHandlers(dispatcher_, *mapEditor_);
+    game_->setMapEditorCloser([this] { mapEditor_->closeForArrivedMap(); });
 }
 
 void Application::createEditors() {

@@ -19,6 +19,7 @@ namespace halvora {
 class DebugWindow;
 class Editors;
 class GameSession;
+class MapEditor;
 
 class Application : public QObject, public LoginUi {
     Q_OBJECT
@@ -48,10 +49,12 @@ public:
     GameSession* game() const { return game_.get(); }
     DebugWindow* debugWindow() const { return debug_.get(); }
     Editors* editors() const { return editors_.get(); }
+    MapEditor* mapEditor() const { return mapEditor_.get(); }
 
 private:
     void createGameWindow();
     void createEditors();
+    void createMapEditor();
 
     ClientState state_;
     SteadyClock clock_;
@@ -64,6 +67,8 @@ private:
     std::unique_ptr<GameSession> game_;
     // The index picker and the content editors, opened by their server messages.
     std::unique_ptr<Editors> editors_;
+    // The map editor's panel lives in the game window; "editmap" opens it.
+    std::unique_ptr<MapEditor> mapEditor_;
 };
 
 } // namespace halvora

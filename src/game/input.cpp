@@ -203,7 +203,8 @@ void BeginLocalStep(PlayContext& ctx) {
 void TryMeleeAttack(PlayContext& ctx) {
     ClientState& s = ctx.state;
     PlayerRecord* me = s.localPlayer();
-    if (me == nullptr || !s.ControlHeld || me->Attacking != 0)
+    // While the map editor is open, Control is its shortcut key.
+    if (me == nullptr || !s.ControlHeld || s.EditorActive || me->Attacking != 0)
         return;
     const std::int32_t now = ctx.clock.now();
     if (TicksSince(now, me->AttackStartTick) <= AttackCooldownMs)

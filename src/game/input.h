@@ -35,7 +35,8 @@ bool StepAllowed(PlayContext& ctx);
 // Starts the local player's step when an arrow is held and the step is allowed (loop step 16).
 void BeginLocalStep(PlayContext& ctx);
 
-// Attacks while Control is held, at most once per second (loop step 17).
+// Attacks while Control is held, at most once per second (loop step 17); never while the map
+// editor is open.
 void TryMeleeAttack(PlayContext& ctx);
 
 // Enter with an empty chat line picks up, at most once per 250 ms.

@@ -131,4 +131,8 @@ void PlayScreen::mouseMoveEvent(QMouseEvent* e) {
     emit mouseMoved(e->buttons(), e->modifiers(), toFramePixel(e->position().toPoint()));
 }
 
+void PlayScreen::mouseReleaseEvent(QMouseEvent* e) {
+    emit mouseReleased(e->button(), e->modifiers(), toFramePixel(e->position().toPoint()));
+}
+
 } // namespace halvora

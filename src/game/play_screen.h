@@ -26,11 +26,13 @@ public:
 signals:
     void mousePressed(Qt::MouseButton button, Qt::KeyboardModifiers mods, QPoint framePixel);
     void mouseMoved(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods, QPoint framePixel);
+    void mouseReleased(Qt::MouseButton button, Qt::KeyboardModifiers mods, QPoint framePixel);
 
 protected:
     void paintEvent(QPaintEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
 
 private:
     void rescale();

@@ -1,0 +1,69 @@
+#pragma once
+// The map editor's own texts: captions, questions and the names in its lists.
+#include "map_edit.h"
+#include <array>
+
+namespace halvora::editor_text {
+
+struct LayerOption {
+    const char* name;
+    const char* caption;
+    EditorLayer layer;
+    const char* clearQuestion;
+};
+inline constexpr std::array<LayerOption, 4> LayerOptions = {{
+    {"optGround", "Ground", EditorLayer::Ground,
+     "Are you sure you wish to clear the ground layer?"},
+    {"optMask", "Mask", EditorLayer::Mask, "Are you sure you wish to clear the mask layer?"},
+    {"optAnim", "Animation", EditorLayer::Anim,
+     "Are you sure you wish to clear the animation layer?"},
+    {"optFringe", "Fringe", EditorLayer::Fringe,
+     "Are you sure you wish to clear the fringe layer?"},
+}};
+
+struct AttributeOption {
+    const char* name;
+    const char* caption;
+    EditorAttribute attribute;
+};
+inline constexpr std::array<AttributeOption, 8> AttributeOptions = {{
+    {"optBlocked", "Blocked", EditorAttribute::Blocked},
+    {"optWarp", "Warp", EditorAttribute::Warp},
+    {"optItem", "Item", EditorAttribute::Item},
+    {"optNpcAvoid", "Npc Avoid", EditorAttribute::NpcAvoid},
+    {"optKey", "Key", EditorAttribute::Key},
+    {"optKeyOpen", "Key Open", EditorAttribute::KeyOpen},
+    {"optHeal", "Heal", EditorAttribute::Heal},
+    {"optKill", "Death (Kill)", EditorAttribute::Kill},
+}};
+
+inline constexpr const char* ClearAttributesQuestion =
+    "Are you sure you wish to clear the attributes on this map?";
+inline constexpr const char* BoxTitle = " ";
+
+// Panel captions.
+inline constexpr const char* Layers = "Layers";
+inline constexpr const char* Attributes = "Attributes";
+inline constexpr const char* Fill = "Fill";
+inline constexpr const char* Clear = "Clear";
+inline constexpr const char* Properties = "Properties";
+inline constexpr const char* Send = "Send";
+inline constexpr const char* Cancel = "Cancel";
+inline constexpr const char* Ok = "Ok";
+
+// Dialog captions.
+inline constexpr const char* MapPropertiesCaption = "Map Properties";
+inline constexpr const char* MapWarpCaption = "Map Warp";
+inline constexpr const char* MapItemCaption = "Map Item";
+inline constexpr const char* MapKeyCaption = "Map Key";
+inline constexpr const char* KeyOpenCaption = "Key Open";
+
+inline constexpr std::array<const char*, 4> MoralNames = {"None", "Safe Zone", "Arena", "War"};
+inline constexpr const char* NoShop = "No Shop";
+inline constexpr const char* NoNpc = "No NPC";
+inline constexpr const char* InsideCaption = "Is the map Lit Up?";
+inline constexpr const char* TakeKeyCaption = "Take key away upon use";
+inline constexpr const char* NpcsCaption = "NPC's";
+inline constexpr const char* FirstWarpMap = "1";
+
+} // namespace halvora::editor_text

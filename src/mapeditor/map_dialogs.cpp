@@ -1,0 +1,160 @@
+#include "map_dialogs.h"
+#include "editor_texts.h"
+#include "net/numeric.h"
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+
+namespace halvora {
+
+namespace t = editor_text;
+
+namespace {
+
+constexpr int BarWidth = 220;
+constexpr int HighestWarpMap = 1000;
+constexpr int HighestItemChoice = 255;
+constexpr int HighestItemValue = 32767;
+
+QString Latin(const char* s) {
+    return QString::fromLatin1(s);
+}
+
+} // namespace
+
+QString ItemNameOf(const ClientState& state, int n) {
+    const ItemRecord* item = state.ItemTable.at(n);
+    return item ? item->Name.trimmed() : QString();
+}
+
+EditorDialog::EditorDialog(const char* objectName, const char* caption, QWidget* parent)
+    : QDialog(parent) {
+    setObjectName(Latin(objectName));
+    setWindowTitle(Latin(caption));
+    setAttribute(Qt::WA_DeleteOnClose);
+    grid_ = new QGridLayout;
+    grid_->setColumnMinimumWidth(1, BarWidth);
+}
+
+QScrollBar* EditorDialog::addBar(const char* caption, const char* barName, const char* labelName,
+                                 int min, int max, int value, const QString& labelText) {
+    auto* bar = new QScrollBar(Qt::Horizontal, this);
+    bar->setObjectName(Latin(barName));
+    bar->setRange(min, max);
+    bar->setValue(value);
+    auto* label = new QLabel(labelText, this);
+    label->setObjectName(Latin(labelName));
+    label->setMinimumWidth(40);
+    connect(bar, &QScrollBar::valueChanged, label,
+            [label](int v) { label->setText(QString::number(v)); });
+    grid_->addWidget(new QLabel(Latin(caption), this), rows_, 0);
+    grid_->addWidget(bar, rows_, 1);
+    grid_->addWidget(label, rows_, 2);
+    ++rows_;
+    return bar;
+}
+
+void EditorDialog::finishLayout() {
+    auto* ok = new QPushButton(Latin(t::Ok), this);
+    ok->setObjectName(QStringLiteral("cmdOk"));
+    ok->setDefault(true);
+    auto* cancel = new QPushButton(Latin(t::Cancel), this);
+    cancel->setObjectName(QStringLiteral("cmdCancel"));
+    connect(ok, &QPushButton::clicked, this, [this] {
+        if (store())
+            accept();
+    });
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    auto* v = new QVBoxLayout(this);
+    v->addLayout(grid_);
+    v->addSpacing(8);
+    v->addLayout(buttons);
+    setFixedSize(sizeHint());
+}
+
+MapWarpDialog::MapWarpDialog(PendingArgs& pending, QWidget* parent)
+    : EditorDialog("frmMapWarp", t::MapWarpCaption, parent), pending_(pending) {
+    map_ = new QLineEdit(Latin(t::FirstWarpMap), this);
+    map_->setObjectName(QStringLiteral("txtMap"));
+    // Only maps 1..1000 can be chosen: anything else (an emptied box too) shows "1" at once.
+    connect(map_, &QLineEdit::textChanged, this, [this](const QString& text) {
+        const double n = ReadNumber(text.toLatin1());
+        if (!(n > 0) || n > HighestWarpMap)
+            map_->setText(Latin(t::FirstWarpMap));
+    });
+    grid_->addWidget(new QLabel(QStringLiteral("Map"), this), rows_, 0);
+    grid_->addWidget(map_, rows_, 1);
+    ++rows_;
+    x_ = addBar("X", "scrlX", "lblX", 0, MapColumns - 1, 0, QStringLiteral("0"));
+    y_ = addBar("Y", "scrlY", "lblY", 0, MapRows - 1, 0, QStringLiteral("0"));
+    finishLayout();
+}
+
+bool MapWarpDialog::store() {
+    pending_.WarpMap = NarrowI32(ReadNumber(map_->text().toLatin1())).value_or(1);
+    pending_.WarpX = x_->value();
+    pending_.WarpY = y_->value();
+    return true;
+}
+
+MapItemDialog::MapItemDialog(const ClientState& state, PendingArgs& pending, QWidget* parent)
+    : EditorDialog("frmMapItem", t::MapItemCaption, parent), pending_(pending) {
+    item_ = addBar("Item", "scrlItem", "lblItem", 1, HighestItemChoice, 1, QStringLiteral("1"));
+    auto* name = new QLabel(ItemNameOf(state, 1), this);
+    name->setObjectName(QStringLiteral("lblName"));
+    grid_->addWidget(name, rows_++, 1);
+    connect(item_, &QScrollBar::valueChanged, name,
+            [name, &state](int v) { name->setText(ItemNameOf(state, v)); });
+    value_ = addBar("Value", "scrlValue", "lblValue", 0, HighestItemValue, 1, QStringLiteral("1"));
+    finishLayout();
+}
+
+bool MapItemDialog::store() {
+    pending_.ItemNum = item_->value();
+    pending_.ItemValue = value_->value();
+    return true;
+}
+
+MapKeyDialog::MapKeyDialog(const ClientState& state, PendingArgs& pending, QWidget* parent)
+    : EditorDialog("frmMapKey", t::MapKeyCaption, parent), pending_(pending) {
+    item_ = addBar("Item", "scrlItem", "lblItem", 1, HighestItemChoice, 1, QStringLiteral("1"));
+    auto* name = new QLabel(ItemNameOf(state, 1), this);
+    name->setObjectName(QStringLiteral("lblName"));
+    grid_->addWidget(name, rows_++, 1);
+    connect(item_, &QScrollBar::valueChanged, name,
+            [name, &state](int v) { name->setText(ItemNameOf(state, v)); });
+    take_ = new QCheckBox(Latin(t::TakeKeyCaption), this);
+    take_->setObjectName(QStringLiteral("chkTake"));
+    take_->setChecked(true);
+    grid_->addWidget(take_, rows_++, 1);
+    finishLayout();
+}
+
+bool MapKeyDialog::store() {
+    pending_.KeyItem = item_->value();
+    pending_.KeyTake = take_->isChecked() ? 1 : 0;
+    return true;
+}
+
+KeyOpenDialog::KeyOpenDialog(PendingArgs& pending, QWidget* parent)
+    : EditorDialog("frmKeyOpen", t::KeyOpenCaption, parent), pending_(pending) {
+    x_ = addBar("X", "scrlX", "lblX", 0, MapColumns - 1, 0, QStringLiteral("0"));
+    y_ = addBar("Y", "scrlY", "lblY", 0, MapRows - 1, 0, QStringLiteral("0"));
+    finishLayout();
+}
+
+bool KeyOpenDialog::store() {
+    pending_.OpenX = x_->value();
+    pending_.OpenY = y_->value();
+    return true;
+}
+
+} // namespace halvora

@@ -1,0 +1,159 @@
+#pragma once
+// The map editor's operations on the current map: the brush, drags, rectangles, fill, the two
+// clears, the properties, the upload and the backup, with one undo step per change. No widgets:
+// the panel and its dialogs only call in here.
+#include "data/client_state.h"
+#include <QByteArray>
+#include <QPoint>
+#include <QString>
+#include <QUndoStack>
+#include <Qt>
+#include <array>
+#include <functional>
+#include <optional>
+
+namespace halvora {
+
+enum class EditorLayer { Ground, Mask, Anim, Fringe };
+
+// Attribute options in panel order; the value is the tile attribute painted.
+enum class EditorAttribute : std::uint8_t {
+    Blocked = TileBlocked,
+    Warp = TileWarp,
+    Item = TileItem,
+    NpcAvoid = TileNpcAvoid,
+    Key = TileKey,
+    KeyOpen = TileKeyOpen,
+    Heal = TileHeal,
+    Kill = TileKill,
+};
+
+// The arguments the next painted Warp, Item, Key or Key Open carries (set by the dialogs).
+struct PendingArgs {
+    std::int32_t WarpMap = 0;
+    std::int32_t WarpX = 0;
+    std::int32_t WarpY = 0;
+    std::int32_t ItemNum = 0;
+    std::int32_t ItemValue = 0;
+    std::int32_t KeyItem = 0;
+    std::int32_t KeyTake = 0;
+    std::int32_t OpenX = 0;
+    std::int32_t OpenY = 0;
+};
+
+// What the user chose in the panel; kept from one opening of the editor to the next.
+struct EditorChoices {
+    std::int32_t PaletteColumn = 0;
+    std::int32_t PaletteRow = 0;
+    bool attributeMode = false;
+    EditorLayer layer = EditorLayer::Ground;
+    EditorAttribute attribute = EditorAttribute::Blocked;
+    PendingArgs pending;
+
+    // The tile number written into layers: the sheet has 7 cells per row.
+    int paletteTile() const { return PaletteRow * 7 + PaletteColumn; }
+};
+
+// The header fields the properties dialog edits.
+struct MapHeader {
+    QString Name;
+    std::int16_t Up = 0, Down = 0, Left = 0, Right = 0;
+    std::uint8_t Moral = 0;
+    std::uint8_t Music = 0;
+    std::int16_t BootMap = 0;
+    std::uint8_t BootX = 0, BootY = 0;
+    std::uint8_t Shop = 0;
+    std::uint8_t Inside = 0;
+    std::array<std::int16_t, MapNpcCapacity> Npcs{}; // Npcs 1..5
+};
+MapHeader HeaderOf(const MapRecord& map);
+void ApplyHeader(MapRecord& map, const MapHeader& header);
+
+// Mouse buttons as the brush counts them: 1 left, 2 right, anything else 0 (does nothing).
+int BrushButton(Qt::MouseButtons buttons);
+
+// ApplyEditorBrush on one tile: what the given button does in the chosen mode.
+void PaintTile(TileRecord& t, const EditorChoices& c, int button);
+
+// The tile of a play-screen pixel; negative pixels give negative tiles.
+QPoint TileOfPixel(QPoint pixel);
+
+// Every tile the straight segment between two play-screen pixels passes over, in order.
+std::vector<QPoint> TilesAlong(QPoint from, QPoint to);
+
+class MapEditCore {
+public:
+    using SendFn = std::function<void(const QByteArray&)>;
+    MapEditCore(ClientState& state, SendFn send);
+    ~MapEditCore();
+    MapEditCore(const MapEditCore&) = delete;
+    MapEditCore& operator=(const MapEditCore&) = delete;
+
+    EditorChoices& choices() { return choices_; }
+    const EditorChoices& choices() const { return choices_; }
+    QUndoStack& undoStack() { return undo_; }
+
+    // OpenMapEditor's data part: the backup is taken and editing begins.
+    void open();
+    // CloseMapEditor: the backup is put back and editing ends.
+    void close();
+    // UploadEditedMap: "MAPDATA" with the current map, then close. False (and the editor stays
+    // open) when the map cannot be sent.
+    bool upload();
+    // A whole map arrived while editing: editing ends with nothing restored.
+    void abandon();
+
+    // PickPaletteTile with the cell's pixel in the tile sheet picture.
+    void pickPalette(Qt::MouseButtons buttons, QPoint sheetPixel);
+
+    // Mouse events on the play screen. A press starts a stroke (a rectangle with Shift and the
+    // left button); moves with the same button held continue it over every tile crossed; the
+    // release makes it one undo step.
+    void pressAt(Qt::MouseButton button, Qt::KeyboardModifiers mods, QPoint pixel);
+    void moveTo(Qt::MouseButtons buttons, QPoint pixel);
+    void release();
+
+    void fillSelectedLayer();
+    void clearLayer(EditorLayer layer);
+    void clearAllAttributes();
+    // The properties dialog's Ok; a header equal to the map's is no step.
+    void setHeader(const MapHeader& header);
+
+    void undo();
+    void redo();
+
+    // Sets the current map as a step of the undo stack does.
+    void restoreMap(const MapRecord& map);
+
+private:
+    struct Stroke {
+        MapRecord before;
+        int button = 0;
+        QPoint last; // pixel of the previous event
+        bool rectangle = false;
+        QPoint start; // tile of the press, for rectangles
+    };
+    // A map that arrived while editing makes every step and the stroke meaningless.
+    void followOutsideChanges();
+    void paintAlong(QPoint from, QPoint to, int button);
+    void fillRectangle(QPoint a, QPoint b);
+    // Records the change from `before` to the current map as one step.
+    void commit(const MapRecord& before, const QString& text);
+
+    ClientState& state_;
+    SendFn send_;
+    EditorChoices choices_;
+    QUndoStack undo_;
+    std::optional<Stroke> stroke_;
+    MapRecord expected_; // the current map as the editor last left it
+};
+
+// The text of each undo step, shown on the panel's undo buttons.
+inline constexpr const char* PaintStepText = "paint";
+inline constexpr const char* RectangleStepText = "rectangle";
+inline constexpr const char* FillStepText = "fill";
+inline constexpr const char* ClearStepText = "clear";
+inline constexpr const char* ClearAttributesStepText = "clear attributes";
+inline constexpr const char* PropertiesStepText = "properties";
+
+} // namespace halvora

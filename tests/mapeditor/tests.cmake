@@ -1,0 +1,7 @@
+# The editor panel and its dialogs in a game window, and the real program's Application
+# against an in-process peer.
+halvora_test_folder(mapeditor ON halvora_mapeditor Qt6::Test)
+if(TARGET tests_mapeditor)
+  target_sources(tests_mapeditor PRIVATE ${CMAKE_SOURCE_DIR}/src/app/application.cpp)
+  target_link_libraries(tests_mapeditor PRIVATE halvora_frontend)
+endif()
