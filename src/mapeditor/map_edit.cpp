@@ -155,8 +155,13 @@ std::vector<QPoint> TilesAlong(QPoint from, QPoint to) {
         const int x = from.x() + static_cast<int>(std::lround(double(dx) * i / steps));
         const int y = from.y() + static_cast<int>(std::lround(double(dy) * i / steps));
         const QPoint t = TileOfPixel({x, y});
-        if (t != tiles.back())
-            tiles.push_back(t);
+        const QPoint last = tiles.back();
+        if (t == last)
+            continue;
+        // Passing a corner between two samples still crosses a side neighbour first.
+        if (t.x() != last.x() && t.y() != last.y())
+            tiles.emplace_back(t.x(), last.y());
+        tiles.push_back(t);
     }
     return tiles;
 }

@@ -78,7 +78,8 @@ void PaintTile(TileRecord& t, const EditorChoices& c, int button);
 // The tile of a play-screen pixel; negative pixels give negative tiles.
 QPoint TileOfPixel(QPoint pixel);
 
-// Every tile the straight segment between two play-screen pixels passes over, in order.
+// Every tile the straight segment between two play-screen pixels passes over, in order; each
+// tile touches the one before by a side.
 std::vector<QPoint> TilesAlong(QPoint from, QPoint to);
 
 class MapEditCore {

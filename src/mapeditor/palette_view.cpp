@@ -22,8 +22,10 @@ void PaletteSheet::setSheet(const QImage& sheet, int scale) {
     sheet_ = sheet.copy(0, 0, SheetWidth, sheet.height());
     scale_ = scale;
     // Nearest neighbour: every sheet pixel becomes a square of scale x scale.
-    shown_ = QPixmap::fromImage(
-        sheet_.scaled(sheet_.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+    shown_ = sheet_.isNull()
+                 ? QPixmap()
+                 : QPixmap::fromImage(sheet_.scaled(sheet_.size() * scale, Qt::IgnoreAspectRatio,
+                                                    Qt::FastTransformation));
     setFixedSize(SheetWidth * scale, std::max(sheet_.height(), TilePixels) * scale);
     update();
 }

@@ -193,9 +193,9 @@ TEST_F(Editing, ShiftDragFillsTheRectangleAsOneStep) {
 
 TEST_F(Editing, FillSetsTheWholeLayerOnlyInLayerMode) {
     core.choices().layer = EditorLayer::Fringe;
-    core.choices().PaletteColumn = 4;
+    core.choices().PaletteColumn = 6;
     core.fillSelectedLayer();
-    EXPECT_EQ(count([](const TileRecord& t) { return t.Fringe == 4 && t.Ground == 1; }), 192);
+    EXPECT_EQ(count([](const TileRecord& t) { return t.Fringe == 6 && t.Ground == 1; }), 192);
     const MapRecord filled = state.CurrentMap;
     core.choices().attributeMode = true;
     core.fillSelectedLayer();
