@@ -1,4 +1,5 @@
 #include "map_dialogs.h"
+#include "editor_style.h"
 #include "editor_texts.h"
 #include "net/numeric.h"
 #include <QCheckBox>
@@ -36,6 +37,7 @@ EditorDialog::EditorDialog(const char* objectName, const char* caption, QWidget*
     setObjectName(Latin(objectName));
     setWindowTitle(Latin(caption));
     setAttribute(Qt::WA_DeleteOnClose);
+    setStyleSheet(Latin(EditorDialogStyle) + Latin(EditorBarStyle));
     grid_ = new QGridLayout;
     grid_->setColumnMinimumWidth(1, BarWidth);
 }
@@ -45,6 +47,7 @@ QScrollBar* EditorDialog::addBar(const char* caption, const char* barName, const
     auto* bar = new QScrollBar(Qt::Horizontal, this);
     bar->setObjectName(Latin(barName));
     bar->setRange(min, max);
+    bar->setPageStep(1);
     bar->setValue(value);
     auto* label = new QLabel(labelText, this);
     label->setObjectName(Latin(labelName));

@@ -1,4 +1,5 @@
 #include "map_editor.h"
+#include "editor_style.h"
 #include "editor_texts.h"
 #include "game/game_window.h"
 #include "game/play_screen.h"
@@ -131,7 +132,7 @@ void MapEditor::buildPanel() {
     panel_ = new EditorPanel(&window_, &window_.screen());
     panel_->setObjectName(QStringLiteral("picMapEditor"));
     panel_->setAttribute(Qt::WA_StyledBackground);
-    panel_->setStyleSheet(Latin(PanelStyle));
+    panel_->setStyleSheet(Latin(PanelStyle) + Latin(EditorBarStyle));
     auto* v = new QVBoxLayout(panel_);
     v->setContentsMargins(6, 6, 6, 6);
     v->setSpacing(6);

@@ -1,4 +1,5 @@
 #include "map_properties_dialog.h"
+#include "editor_style.h"
 #include "editor_texts.h"
 #include "net/numeric.h"
 #include "net/text_check.h"
@@ -87,6 +88,7 @@ MapPropertiesDialog::MapPropertiesDialog(const ClientState& state, StoreFn store
     setObjectName(QStringLiteral("frmMapProperties"));
     setWindowTitle(Latin(t::MapPropertiesCaption));
     setAttribute(Qt::WA_DeleteOnClose);
+    setStyleSheet(Latin(EditorDialogStyle) + Latin(EditorBarStyle));
     const MapHeader& h = original_;
 
     name_ = new QLineEdit(h.Name, this);
