@@ -1,5 +1,6 @@
 // Opening the map properties dialog: five lists of 1001 NPCs and one of 256 shops, built and
 // shown, beside the baseline of filling one drop-down list with the same 1001 strings.
+#include "frontend/style.h"
 #include "mapeditor/map_properties_dialog.h"
 #include <QApplication>
 #include <QComboBox>
@@ -38,7 +39,7 @@ BENCHMARK(BM_OpenMapProperties)->Unit(benchmark::kMillisecond);
 void BM_FillOneListBaseline(benchmark::State& st) {
     ClientState& s = NamedState();
     for (auto _ : st) {
-        QComboBox box;
+        QComboBox box; // styled by the same application sheet
         box.addItems(NpcChoices(s));
         box.setCurrentIndex(500);
         benchmark::DoNotOptimize(box.count());
@@ -52,6 +53,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    halvora::ApplyHalvoraStyle(app); // as the program runs: every widget styled by the sheet
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
