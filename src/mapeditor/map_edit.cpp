@@ -102,7 +102,7 @@ int BrushButton(Qt::MouseButtons buttons) {
     return 0;
 }
 
-void PaintTile(TileRecord& t, const EditorChoices& c, int button) {
+void ApplyEditorBrush(TileRecord& t, const EditorChoices& c, int button) {
     if (button == 2) {
         if (c.attributeMode)
             SetAttribute(t, TileNone, 0, 0, 0);
@@ -280,7 +280,7 @@ void MapEditCore::release() {
 void MapEditCore::paintAlong(QPoint from, QPoint to, int button) {
     for (const QPoint t : TilesAlong(from, to))
         if (MapRecord::InBounds(t.x(), t.y()))
-            PaintTile(state_.CurrentMap.tile(t.x(), t.y()), choices_, button);
+            ApplyEditorBrush(state_.CurrentMap.tile(t.x(), t.y()), choices_, button);
     expected_ = state_.CurrentMap;
 }
 
@@ -295,7 +295,7 @@ void MapEditCore::fillRectangle(QPoint a, QPoint b) {
     if (!off)
         for (int y = y0; y <= y1; ++y)
             for (int x = x0; x <= x1; ++x)
-                PaintTile(state_.CurrentMap.tile(x, y), choices_, 1);
+                ApplyEditorBrush(state_.CurrentMap.tile(x, y), choices_, 1);
     expected_ = state_.CurrentMap;
 }
 

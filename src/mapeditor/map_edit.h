@@ -72,8 +72,9 @@ void ApplyHeader(MapRecord& map, const MapHeader& header);
 // Mouse buttons as the brush counts them: 1 left, 2 right, anything else 0 (does nothing).
 int BrushButton(Qt::MouseButtons buttons);
 
-// ApplyEditorBrush on one tile: what the given button does in the chosen mode.
-void PaintTile(TileRecord& t, const EditorChoices& c, int button);
+// The brush on one tile: what the given button does in the chosen mode. Presses and moves on
+// the play screen (MapEditCore) apply it to every tile they cross.
+void ApplyEditorBrush(TileRecord& t, const EditorChoices& c, int button);
 
 // The tile of a play-screen pixel; negative pixels give negative tiles.
 QPoint TileOfPixel(QPoint pixel);

@@ -288,12 +288,12 @@ QWidget* MapEditor::buildPalette() {
     info->addLayout(numbers, 1);
     g->addLayout(info, 1, 0, 1, 2);
 
-    connect(scroll_, &QScrollBar::valueChanged, this, &MapEditor::scrollPalette);
+    connect(scroll_, &QScrollBar::valueChanged, this, &MapEditor::ScrollPalette);
     connect(palette_, &PaletteWindow::wheelRows, scroll_,
             [bar = scroll_](int rows) { bar->setValue(bar->value() + rows); });
     PaletteSheet& sheet = palette_->sheet();
-    connect(&sheet, &PaletteSheet::mouseDown, this, &MapEditor::pickPaletteTile);
-    connect(&sheet, &PaletteSheet::mouseMoved, this, &MapEditor::pickPaletteTile);
+    connect(&sheet, &PaletteSheet::mouseDown, this, &MapEditor::PickPaletteTile);
+    connect(&sheet, &PaletteSheet::mouseMoved, this, &MapEditor::PickPaletteTile);
     connect(&sheet, &PaletteSheet::hovered, pointerNumber_, [label = pointerNumber_](int n) {
         label->setText(n >= 0 ? QStringLiteral("Pointer: %1").arg(n) : QString());
     });
@@ -319,12 +319,12 @@ void MapEditor::OpenMapEditor() {
     panel_->show();
 }
 
-void MapEditor::pickPaletteTile(Qt::MouseButtons buttons, QPoint sheetPixel) {
+void MapEditor::PickPaletteTile(Qt::MouseButtons buttons, QPoint sheetPixel) {
     core_.pickPalette(buttons, sheetPixel);
     showPaletteCell();
 }
 
-void MapEditor::scrollPalette() {
+void MapEditor::ScrollPalette() {
     palette_->scrollTo(scroll_->value());
 }
 

@@ -60,9 +60,9 @@ private:
     QWidget* buildPalette();
     QPushButton* button(const char* name, const char* caption);
     void setAttributeMode(bool on);
-    // PickPaletteTile and ScrollPalette.
-    void pickPaletteTile(Qt::MouseButtons buttons, QPoint sheetPixel);
-    void scrollPalette();
+    // The palette: a press or a drag on the sheet, and the bar.
+    void PickPaletteTile(Qt::MouseButtons buttons, QPoint sheetPixel);
+    void ScrollPalette();
     void showPaletteCell();
     void applyScale();
     // Opens a window modally without waiting; it closes with the editor.
