@@ -32,7 +32,7 @@ QString ItemNameOf(const ClientState& state, int n) {
     return item ? item->Name.trimmed() : QString();
 }
 
-EditorDialog::EditorDialog(const char* objectName, const char* caption, QWidget* parent)
+MapEditorDialog::MapEditorDialog(const char* objectName, const char* caption, QWidget* parent)
     : QDialog(parent) {
     setObjectName(Latin(objectName));
     setWindowTitle(Latin(caption));
@@ -42,8 +42,8 @@ EditorDialog::EditorDialog(const char* objectName, const char* caption, QWidget*
     grid_->setColumnMinimumWidth(1, BarWidth);
 }
 
-QScrollBar* EditorDialog::addBar(const char* caption, const char* barName, const char* labelName,
-                                 int min, int max, int value, const QString& labelText) {
+QScrollBar* MapEditorDialog::addBar(const char* caption, const char* barName, const char* labelName,
+                                    int min, int max, int value, const QString& labelText) {
     auto* bar = new QScrollBar(Qt::Horizontal, this);
     bar->setObjectName(Latin(barName));
     bar->setRange(min, max);
@@ -61,7 +61,7 @@ QScrollBar* EditorDialog::addBar(const char* caption, const char* barName, const
     return bar;
 }
 
-void EditorDialog::finishLayout() {
+void MapEditorDialog::finishLayout() {
     auto* ok = new QPushButton(Latin(t::Ok), this);
     ok->setObjectName(QStringLiteral("cmdOk"));
     ok->setDefault(true);
@@ -84,7 +84,7 @@ void EditorDialog::finishLayout() {
 }
 
 MapWarpDialog::MapWarpDialog(PendingArgs& pending, QWidget* parent)
-    : EditorDialog("frmMapWarp", t::MapWarpCaption, parent), pending_(pending) {
+    : MapEditorDialog("frmMapWarp", t::MapWarpCaption, parent), pending_(pending) {
     map_ = new QLineEdit(Latin(t::FirstWarpMap), this);
     map_->setObjectName(QStringLiteral("txtMap"));
     // Only maps 1..1000 can be chosen: anything else (an emptied box too) shows "1" at once.
@@ -109,7 +109,7 @@ bool MapWarpDialog::store() {
 }
 
 MapItemDialog::MapItemDialog(const ClientState& state, PendingArgs& pending, QWidget* parent)
-    : EditorDialog("frmMapItem", t::MapItemCaption, parent), pending_(pending) {
+    : MapEditorDialog("frmMapItem", t::MapItemCaption, parent), pending_(pending) {
     item_ = addBar("Item", "scrlItem", "lblItem", 1, HighestItemChoice, 1, QStringLiteral("1"));
     auto* name = new QLabel(ItemNameOf(state, 1), this);
     name->setObjectName(QStringLiteral("lblName"));
@@ -127,7 +127,7 @@ bool MapItemDialog::store() {
 }
 
 MapKeyDialog::MapKeyDialog(const ClientState& state, PendingArgs& pending, QWidget* parent)
-    : EditorDialog("frmMapKey", t::MapKeyCaption, parent), pending_(pending) {
+    : MapEditorDialog("frmMapKey", t::MapKeyCaption, parent), pending_(pending) {
     item_ = addBar("Item", "scrlItem", "lblItem", 1, HighestItemChoice, 1, QStringLiteral("1"));
     auto* name = new QLabel(ItemNameOf(state, 1), this);
     name->setObjectName(QStringLiteral("lblName"));
@@ -148,7 +148,7 @@ bool MapKeyDialog::store() {
 }
 
 KeyOpenDialog::KeyOpenDialog(PendingArgs& pending, QWidget* parent)
-    : EditorDialog("frmKeyOpen", t::KeyOpenCaption, parent), pending_(pending) {
+    : MapEditorDialog("frmKeyOpen", t::KeyOpenCaption, parent), pending_(pending) {
     x_ = addBar("X", "scrlX", "lblX", 0, MapColumns - 1, 0, QStringLiteral("0"));
     y_ = addBar("Y", "scrlY", "lblY", 0, MapRows - 1, 0, QStringLiteral("0"));
     finishLayout();

@@ -14,10 +14,10 @@ class QScrollBar;
 namespace halvora {
 
 // What the dialogs share: a caption, a grid of rows and the Ok and Cancel buttons.
-class EditorDialog : public QDialog {
+class MapEditorDialog : public QDialog {
     Q_OBJECT
 public:
-    EditorDialog(const char* objectName, const char* caption, QWidget* parent);
+    MapEditorDialog(const char* objectName, const char* caption, QWidget* parent);
 
 protected:
     // A caption, a horizontal bar and the label that shows its value.
@@ -30,7 +30,7 @@ protected:
     int rows_ = 0;
 };
 
-class MapWarpDialog final : public EditorDialog {
+class MapWarpDialog final : public MapEditorDialog {
     Q_OBJECT
 public:
     MapWarpDialog(PendingArgs& pending, QWidget* parent = nullptr);
@@ -43,7 +43,7 @@ private:
     QScrollBar* y_;
 };
 
-class MapItemDialog final : public EditorDialog {
+class MapItemDialog final : public MapEditorDialog {
     Q_OBJECT
 public:
     MapItemDialog(const ClientState& state, PendingArgs& pending, QWidget* parent = nullptr);
@@ -55,7 +55,7 @@ private:
     QScrollBar* value_;
 };
 
-class MapKeyDialog final : public EditorDialog {
+class MapKeyDialog final : public MapEditorDialog {
     Q_OBJECT
 public:
     MapKeyDialog(const ClientState& state, PendingArgs& pending, QWidget* parent = nullptr);
@@ -67,7 +67,7 @@ private:
     QCheckBox* take_;
 };
 
-class KeyOpenDialog final : public EditorDialog {
+class KeyOpenDialog final : public MapEditorDialog {
     Q_OBJECT
 public:
     KeyOpenDialog(PendingArgs& pending, QWidget* parent = nullptr);

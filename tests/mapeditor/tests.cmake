@@ -3,5 +3,5 @@
 halvora_test_folder(mapeditor ON halvora_mapeditor Qt6::Test)
 if(TARGET tests_mapeditor)
   target_sources(tests_mapeditor PRIVATE ${CMAKE_SOURCE_DIR}/src/app/application.cpp)
-  target_link_libraries(tests_mapeditor PRIVATE halvora_frontend)
+  target_link_libraries(tests_mapeditor PRIVATE halvora_frontend halvora_editors)
 endif()
