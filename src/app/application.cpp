@@ -5,6 +5,7 @@
 #include "frontend/status_window.h"
 #include "game/game_session.h"
 #include "mapeditor/map_editor.h"
+#include "panels/panels.h"
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
@@ -66,6 +67,9 @@ void Application::createGameWindow() {
     };
     game_ = std::make_unique<GameSession>(state_, dispatcher_, clock_, music_, frontend_.paths(),
                                           std::move(links));
+    panels_ =
+        std::make_unique<Panels>(state_, dispatcher_, clock_, *game_,
+                                 [this](const QByteArray& m) { connection_.SendToServer(m); });
     createMapEditor();
 }
 
@@ -92,6 +96,7 @@ QWidget* Application::gameWindow() const {
 
 void Application::enterWorld() {
     game_->EnterWorld();
+    panels_->enterWorld();
 }
 
 } // namespace halvora

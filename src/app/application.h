@@ -20,6 +20,7 @@ class DebugWindow;
 class Editors;
 class GameSession;
 class MapEditor;
+class Panels;
 
 class Application : public QObject, public LoginUi {
     Q_OBJECT
@@ -47,6 +48,7 @@ public:
     Frontend& frontend() { return frontend_; }
     QWidget* gameWindow() const;
     GameSession* game() const { return game_.get(); }
+    Panels* panels() const { return panels_.get(); }
     DebugWindow* debugWindow() const { return debug_.get(); }
     Editors* editors() const { return editors_.get(); }
     MapEditor* mapEditor() const { return mapEditor_.get(); }
@@ -65,6 +67,8 @@ private:
     SilentMusic music_;
     // The game with its window frmOstrel, created hidden at start-up; enterWorld() enters it.
     std::unique_ptr<GameSession> game_;
+    // Its panels and dialogs; they go before the game they plug into.
+    std::unique_ptr<Panels> panels_;
     // The index picker and the content editors, opened by their server messages.
     std::unique_ptr<Editors> editors_;
     // The map editor's panel lives in the game window; "editmap" opens it.

@@ -122,11 +122,18 @@ QLabel* MakeLabel(const QString& text, const char* role, QWidget* parent) {
     return l;
 }
 
+void ShowAppModal(QWidget* dialog) {
+    // Not open(): that makes a box modal to its parent window only, and the windows behind
+    // would go on taking clicks and keys.
+    dialog->setWindowModality(Qt::ApplicationModal);
+    dialog->show();
+}
+
 QMessageBox* ShowMessage(QWidget* parent, const QString& text, QMessageBox::Icon icon) {
     auto* box = new QMessageBox(icon, QString::fromLatin1(text::MessageBoxTitle), text,
                                 QMessageBox::Ok, parent);
     box->setAttribute(Qt::WA_DeleteOnClose);
-    box->open();
+    ShowAppModal(box);
     return box;
 }
 
@@ -139,7 +146,7 @@ QMessageBox* AskYesNo(QWidget* parent, const QString& text, std::function<void()
         if (box->clickedButton() == box->button(QMessageBox::Yes))
             onYes();
     });
-    box->open();
+    ShowAppModal(box);
     return box;
 }
 

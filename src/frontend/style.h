@@ -20,6 +20,10 @@ QPushButton* MakeButton(const char* objectName, const QString& caption, QWidget*
 // A label styled by role: "heading", "help", "logo", "status".
 QLabel* MakeLabel(const QString& text, const char* role, QWidget* parent);
 
+// Shows a dialog modal for the whole program and returns at once; its result comes from
+// `finished`.
+void ShowAppModal(QWidget* dialog);
+
 // Message boxes have a single blank as their title and never block: they are opened and
 // the caller returns at once.
 QMessageBox* ShowMessage(QWidget* parent, const QString& text,

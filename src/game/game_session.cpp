@@ -112,7 +112,10 @@ void GameSession::tellAndEnd(const QString& text) {
     notice_->setObjectName(QStringLiteral("gameNotice"));
     notice_->setAttribute(Qt::WA_DeleteOnClose);
     connect(notice_, &QMessageBox::finished, this, &GameSession::ShutDownClient);
-    notice_->open(); // modal, without a nested event loop
+    // Modal for the whole program, without a nested event loop (open() would block only the
+    // parent window).
+    notice_->setWindowModality(Qt::ApplicationModal);
+    notice_->show();
 }
 
 void GameSession::UpdateInventoryList() {

@@ -1,0 +1,147 @@
+#include "inventory_grid.h"
+#include "game/blit.h"
+#include "inventory_texts.h"
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolTip>
+
+namespace halvora {
+
+namespace {
+
+constexpr QRgb EmptyCell = qRgb(0, 0, 0);
+constexpr int Pitch = InventoryGrid::CellPixels + InventoryGrid::Gap;
+
+} // namespace
+
+InventoryGrid::InventoryGrid(const ClientState& state, QWidget* parent)
+    : QWidget(parent), state_(state),
+      surface_(Columns * CellPixels, Rows * CellPixels, QImage::Format_RGB32) {
+    setObjectName(QStringLiteral("picInv"));
+    setFixedSize(sizeHint());
+    setMouseTracking(true);
+    surface_.fill(EmptyCell);
+}
+
+QSize InventoryGrid::sizeHint() const {
+    return {Columns * Pitch + Gap, Rows * Pitch + Gap};
+}
+
+QRect InventoryGrid::cellRect(int k) const {
+    return {Gap + (k % Columns) * Pitch, Gap + (k / Columns) * Pitch, CellPixels, CellPixels};
+}
+
+int InventoryGrid::cellAt(QPoint p) const {
+    for (int k = 0; k < Cells; ++k)
+        if (cellRect(k).contains(p))
+            return k;
+    return -1;
+}
+
+InventoryGrid::Shown InventoryGrid::wanted(int k) const {
+    const int slot = k + 1;
+    const ItemRecord* item = SlotItem(state_, slot);
+    // A picture whose cell lies outside the sheet cannot be drawn: the cell stays empty.
+    if (!item || !sheet_ || item->Pic < 0 ||
+        (static_cast<long long>(item->Pic) + 1) * CellPixels > sheet_->height() ||
+        sheet_->width() < CellPixels)
+        return {};
+    const bool currency = item->Kind == ItemCurrency;
+    return {item->Pic, currency ? SlotAmount(state_, slot) : 0, currency};
+}
+
+void InventoryGrid::drawCell(int k, const Shown& s) {
+    const int x = (k % Columns) * CellPixels;
+    const int y = (k / Columns) * CellPixels;
+    if (s.picture < 0)
+        FillBox(surface_, x, y, x + CellPixels, y + CellPixels, EmptyCell);
+    else
+        CopyOpaque(surface_, x, y, *sheet_, 0, s.picture * CellPixels, CellPixels, CellPixels);
+    shown_[static_cast<std::size_t>(k)] = s;
+}
+
+void InventoryGrid::redraw() {
+    bool changed = false;
+    for (int k = 0; k < Cells; ++k) {
+        const Shown s = wanted(k);
+        if (s == shown_[static_cast<std::size_t>(k)])
+            continue;
+        drawCell(k, s);
+        changed = true;
+    }
+    if (changed)
+        update();
+}
+
+void InventoryGrid::clearCell(int k) {
+    if (k < 0 || k >= Cells)
+        return;
+    drawCell(k, {});
+    update(cellRect(k));
+}
+
+void InventoryGrid::setSelected(int k) {
+    if (k == selected_)
+        return;
+    selected_ = k;
+    update();
+}
+
+bool InventoryGrid::event(QEvent* e) {
+    if (e->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(e);
+        const int k = cellAt(help->pos());
+        const QString tip = k >= 0 ? ItemToolTip(state_, k + 1) : QString();
+        if (tip.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), tip, this, cellRect(k));
+        return true;
+    }
+    return QWidget::event(e);
+}
+
+void InventoryGrid::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), QColor(0x4a, 0x43, 0x36));
+    QFont small = font();
+    small.setPixelSize(10);
+    small.setBold(true);
+    p.setFont(small);
+    for (int k = 0; k < Cells; ++k) {
+        const QRect r = cellRect(k);
+        p.drawImage(
+            r.topLeft(), surface_,
+            QRect((k % Columns) * CellPixels, (k / Columns) * CellPixels, CellPixels, CellPixels));
+        const Shown& s = shown_[static_cast<std::size_t>(k)];
+        if (s.currency) {
+            // The amount in the bottom-right corner, with a shadow so it reads on any picture.
+            const QString amount = QString::number(s.amount);
+            const QRect text = r.adjusted(0, 0, -1, 0);
+            p.setPen(Qt::black);
+            p.drawText(text.translated(1, 1), Qt::AlignRight | Qt::AlignBottom, amount);
+            p.setPen(QColor(0xf0, 0xc8, 0x60));
+            p.drawText(text, Qt::AlignRight | Qt::AlignBottom, amount);
+        }
+    }
+    if (selected_ >= 0 && selected_ < Cells) {
+        p.setPen(QPen(QColor(0xf0, 0xc8, 0x60), 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(cellRect(selected_).adjusted(-1, -1, 0, 0));
+    }
+}
+
+void InventoryGrid::mousePressEvent(QMouseEvent* e) {
+    const int k = cellAt(e->position().toPoint());
+    if (k >= 0)
+        emit cellClicked(k);
+}
+
+void InventoryGrid::mouseDoubleClickEvent(QMouseEvent* e) {
+    const int k = cellAt(e->position().toPoint());
+    if (k >= 0)
+        emit cellDoubleClicked(k);
+}
+
+} // namespace halvora
