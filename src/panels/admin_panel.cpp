@@ -2,8 +2,8 @@
 #include "panel_texts.h"
 #include "panel_widgets.h"
 #include <QGridLayout>
-#include <QLabel>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>

@@ -140,8 +140,10 @@ void InventoryGrid::mousePressEvent(QMouseEvent* e) {
 
 void InventoryGrid::mouseDoubleClickEvent(QMouseEvent* e) {
     const int k = cellAt(e->position().toPoint());
-    if (k >= 0)
-        emit cellDoubleClicked(k);
+    if (k < 0)
+        return;
+    emit cellClicked(k); // the cell used is the one under the pointer
+    emit cellDoubleClicked(k);
 }
 
 } // namespace halvora

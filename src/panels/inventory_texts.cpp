@@ -84,10 +84,12 @@ QString ItemToolTip(const ClientState& s, int slot) {
     const ItemRecord* item = SlotItem(s, slot);
     if (!item)
         return {};
-    QString tip = item->Name.trimmed() + TrimBlanks(BonusText(*item)).prepend(QLatin1Char(' '));
+    QString tip = item->Name.trimmed();
+    if (const QString bonus = TrimBlanks(BonusText(*item)); !bonus.isEmpty())
+        tip += QLatin1Char(' ') + bonus;
     if (IsCurrency(*item))
         tip += AmountText(SlotAmount(s, slot));
-    return tip.trimmed();
+    return tip;
 }
 
 QString RepairRowText(const ClientState& s, int slot) {

@@ -12,7 +12,6 @@ QString Latin1(std::string_view s) {
     return QString::fromLatin1(s.data(), qsizetype(s.size()));
 }
 
-
 // An access level is one byte on the server.
 constexpr int TopAccessLevel = 255;
 
