@@ -1,6 +1,7 @@
 #include "admin_panel.h"
 #include "panel_texts.h"
 #include "panel_widgets.h"
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -23,6 +24,14 @@ constexpr std::array<AdminBox, 4> Boxes = {{{"txtPlayer", "Player"},
                                             {"txtMap", "Map"},
                                             {"txtSprite", "Sprite"},
                                             {"txtAccess", "Access #"}}};
+
+// Room for the bold caption and the padding, whatever the button has measured before its style
+// was applied.
+int CaptionWidth(const QPushButton* b) {
+    QFont bold = b->font();
+    bold.setBold(true);
+    return QFontMetrics(bold).horizontalAdvance(b->text()) + 22;
+}
 
 // Enter or Esc in a box hands the keyboard back to the game.
 class ReturnToGame : public QObject {
@@ -59,7 +68,7 @@ AdminPanel::AdminPanel(const ClientState& state, PanelSend send, PanelChat chat,
     for (std::size_t i = 0; i < Boxes.size(); ++i) {
         edits[i] = new QLineEdit(QString::fromLatin1(Boxes[i].hint), this);
         edits[i]->setObjectName(QLatin1String(Boxes[i].name));
-        edits[i]->setFixedWidth(FieldWidth);
+        edits[i]->setMinimumWidth(FieldWidth);
         edits[i]->setFocusPolicy(Qt::ClickFocus); // Tab stays a key of the game
         edits[i]->installEventFilter(filter);
         boxes->addWidget(edits[i], static_cast<int>(i) / 2, static_cast<int>(i) % 2);
@@ -75,6 +84,7 @@ AdminPanel::AdminPanel(const ClientState& state, PanelSend send, PanelChat chat,
     int index = 0;
     for (const AdminButton& b : AdminButtons()) {
         auto* button = PanelButton(this, b.name, QString::fromLatin1(b.caption));
+        button->setMinimumWidth(CaptionWidth(button));
         connect(button, &QPushButton::clicked, this, [this, &b] {
             RunAdminButton(b, state_.GetPlayerAccess(state_.LocalPlayer), fields(), send_, chat_);
         });
@@ -82,6 +92,7 @@ AdminPanel::AdminPanel(const ClientState& state, PanelSend send, PanelChat chat,
         ++index;
     }
     auto* close = PanelButton(this, "btnclose", Caption(panel_text::Close));
+    close->setMinimumWidth(CaptionWidth(close));
     connect(close, &QPushButton::clicked, this, &QWidget::hide);
     buttons->addWidget(close, index / ButtonColumns, index % ButtonColumns);
     v->addLayout(buttons);

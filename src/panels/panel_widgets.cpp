@@ -9,7 +9,7 @@ QString PanelStyleSheet() {
     return QStringLiteral(R"(
 .GamePanel, .GameDialog { background: #1b1a17; border: 2px solid #6b5d43; border-radius: 4px; }
 .GamePanel QLabel, .GameDialog QLabel { color: #e8dcc0; background: transparent; border: none; }
-QLabel[role="title"] { color: #f0c860; font-size: 14px; font-weight: bold; }
+QLabel[role="title"] { color: #f0c860; font-size: 14px; font-weight: bold; font-style: normal; }
 QLabel[role="value"] { color: #ffffff; font-weight: bold; }
 QLabel[role="caption"] { color: #c9b98f; font-size: 11px; }
 QLabel[role="picture"] { background: #000000; border: 1px solid #4a4336; }
