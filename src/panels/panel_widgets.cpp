@@ -77,6 +77,10 @@ void ShowGameDialog(QDialog* dialog) {
     // Not open(): it makes the dialog modal to its parent window only, and the game window
     // would go on taking keys and clicks behind it.
     dialog->setWindowModality(Qt::ApplicationModal);
+    // The keyboard goes back to the window the dialog was opened over.
+    if (QWidget* owner = dialog->parentWidget())
+        QObject::connect(dialog, &QDialog::finished, owner,
+                         [owner] { owner->window()->activateWindow(); });
     dialog->show();
     dialog->raise();
     dialog->activateWindow();
