@@ -172,6 +172,9 @@ DropDialog::DropDialog(const ClientState& state, int slot, PanelSend send, QWidg
     v->addLayout(facts);
     v->addLayout(steps);
     v->addLayout(MainAndCancel(this, ok, "cmdCancel"));
+    // The arrows change the amount wherever the focus is: a focused button would take them.
+    for (QPushButton* b : findChildren<QPushButton*>())
+        b->installEventFilter(this);
     amount_ = 1;
     RefreshDropAmount();
     ok->setFocus();
@@ -193,19 +196,34 @@ void DropDialog::ok() {
     accept();
 }
 
+bool DropDialog::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::KeyPress && stepByKey(static_cast<QKeyEvent*>(e)->key()))
+        return true;
+    return QDialog::eventFilter(watched, e);
+}
+
 void DropDialog::keyPressEvent(QKeyEvent* e) {
-    // Up and Down change the amount by one, Page Up and Page Down by a hundred.
-    switch (e->key()) {
-    case Qt::Key_Up:
-        return step(1);
-    case Qt::Key_Down:
-        return step(-1);
-    case Qt::Key_PageUp:
-        return step(100);
-    case Qt::Key_PageDown:
-        return step(-100);
-    default:
+    if (!stepByKey(e->key()))
         QDialog::keyPressEvent(e);
+}
+
+// Up and Down change the amount by one, Page Up and Page Down by a hundred.
+bool DropDialog::stepByKey(int key) {
+    switch (key) {
+    case Qt::Key_Up:
+        step(1);
+        return true;
+    case Qt::Key_Down:
+        step(-1);
+        return true;
+    case Qt::Key_PageUp:
+        step(100);
+        return true;
+    case Qt::Key_PageDown:
+        step(-100);
+        return true;
+    default:
+        return false;
     }
 }
 

@@ -68,9 +68,12 @@ public:
     int slot() const { return slot_; }
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    bool stepByKey(int key);
+
     const ClientState& state_;
     int slot_;
     PanelSend send_;

@@ -162,8 +162,8 @@ TEST_F(Inventory, TheDropDialogWithNothingHeldAndFromTheKeyboard) {
     EXPECT_EQ(drop->focusWidget(), find(drop, "cmdOk"));
     // Up raises by one (clamped), Enter is Ok.
     Hold(3, 5, 7);
-    QTest::keyClick(drop, Qt::Key_Up);
-    QTest::keyClick(drop, Qt::Key_Up);
+    QTest::keyClick(drop->focusWidget(), Qt::Key_Up);
+    QTest::keyClick(drop->focusWidget(), Qt::Key_Up);
     EXPECT_EQ(find<QLabel>(drop, "lblAmmount")->text(), "3/7");
     QTest::keyClick(drop->focusWidget(), Qt::Key_Return);
     EXPECT_EQ(requests(), std::vector<QByteArray>{req::MapDropItem(3, 3)});
