@@ -1,6 +1,6 @@
 # The panels and dialogs on a real game window, their rules, and the real program's panels
 # against an in-process peer: widgets, run under the shared QApplication main.
-halvora_test_folder(panels ON halvora_panels halvora_frontend Qt6::Test)
+halvora_test_folder(panels ON halvora_panels halvora_editors halvora_frontend Qt6::Test)
 if(TARGET tests_panels)
   target_sources(tests_panels PRIVATE ${CMAKE_SOURCE_DIR}/src/app/application.cpp)
 endif()
