@@ -2,6 +2,5 @@
 # against an in-process peer.
 halvora_test_folder(mapeditor ON halvora_mapeditor Qt6::Test)
 if(TARGET tests_mapeditor)
-  target_sources(tests_mapeditor PRIVATE ${CMAKE_SOURCE_DIR}/src/app/application.cpp)
-  target_link_libraries(tests_mapeditor PRIVATE halvora_frontend halvora_editors)
+  target_link_libraries(tests_mapeditor PRIVATE halvora_application)
 endif()

@@ -2,5 +2,5 @@
 # against an in-process peer: widgets, run under the shared QApplication main.
 halvora_test_folder(panels ON halvora_panels halvora_editors halvora_frontend Qt6::Test)
 if(TARGET tests_panels)
-  target_sources(tests_panels PRIVATE ${CMAKE_SOURCE_DIR}/src/app/application.cpp)
+  target_link_libraries(tests_panels PRIVATE halvora_application)
 endif()
