@@ -6,6 +6,7 @@
 #include "game/game_session.h"
 #include "mapeditor/map_editor.h"
 #include "panels/panels.h"
+#include "sound/fluid_music.h"
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
@@ -22,6 +23,11 @@ Application::Application(const QStringList& arguments, AppPaths paths)
         debug_ = std::make_unique<DebugWindow>();
         dispatcher_.setTraceHook([this](QByteArrayView name) { debug_->trace(name); });
     }
+    const ConfigReader readConfig = [this](const QString& section, const QString& key) {
+        return ReadIniValue(section, key, frontend_.configPath());
+    };
+    music_ = std::make_unique<FluidMusic>(
+        ReadMusicSettings(readConfig, frontend_.paths().programFolder()), frontend_.paths());
     createGameWindow();
     createEditors();
 }
@@ -65,7 +71,7 @@ void Application::createGameWindow() {
             game_ ? game_->window().QWidget::screen() : QGuiApplication::primaryScreen();
         return screen ? screen->availableGeometry().size() : QSize();
     };
-    game_ = std::make_unique<GameSession>(state_, dispatcher_, clock_, music_, frontend_.paths(),
+    game_ = std::make_unique<GameSession>(state_, dispatcher_, clock_, *music_, frontend_.paths(),
                                           std::move(links));
     panels_ =
         std::make_unique<Panels>(state_, dispatcher_, clock_, *game_,

@@ -64,7 +64,7 @@ private:
     Connection connection_;
     Frontend frontend_;
     std::unique_ptr<DebugWindow> debug_;
-    SilentMusic music_;
+    std::unique_ptr<Music> music_; // before the game, which plays through it
     // The game with its window frmOstrel, created hidden at start-up; enterWorld() enters it.
     std::unique_ptr<GameSession> game_;
     // Its panels and dialogs; they go before the game they plug into.

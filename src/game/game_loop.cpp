@@ -2,6 +2,7 @@
 #include "data/client_state.h"
 #include "data/clock.h"
 #include "movement.h"
+#include "sound/music.h"
 #include <array>
 #include <utility>
 
@@ -82,7 +83,7 @@ void GameLoop::runPass() {
         animPhase_ = animPhase_ == 0 ? 1 : 0;
         animPhaseTick_ = now;
     }
-    // The pacing wait is the timer. The music player loops its tune by itself.
+    // The pacing wait is the timer.
     if (TicksSince(now, measuringStart_) > FpsWindowMs) {
         measuredFps_ = passesCounted_;
         measuringStart_ = now;
@@ -90,6 +91,8 @@ void GameLoop::runPass() {
     } else {
         ++passesCounted_;
     }
+    if (music_)
+        music_->KeepMusicPlaying();
 }
 
 } // namespace halvora

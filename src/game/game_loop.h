@@ -13,6 +13,7 @@ namespace halvora {
 
 class ClientState;
 class Clock;
+class Music;
 
 inline constexpr int PassMs = 50;
 inline constexpr int VitalsRequestMs = 1000;
@@ -52,6 +53,7 @@ public:
     void setSheets(const Sheets* sheets) { sheets_ = sheets; }
     void setKeyState(const KeyState* keys) { keys_ = keys; }
     void setInput(PassInput* input) { input_ = input; }
+    void setMusic(Music* music) { music_ = music; }
 
     // Loop entry: counters reset, the timer runs passes until GameActive is found false.
     void start();
@@ -81,6 +83,7 @@ private:
     const Sheets noSheets_; // draws black until sheets are given
     const KeyState* keys_ = nullptr;
     PassInput* input_ = nullptr;
+    Music* music_ = nullptr;
     QTimer timer_;
     QImage back_;
     ScreenFont font_;

@@ -5,6 +5,7 @@
 #include "net/requests.h"
 #include "play_screen.h"
 #include "sound/music.h"
+#include "sound/music_settings.h"
 #include <QDir>
 #include <QMessageBox>
 
@@ -19,8 +20,8 @@ public:
         if (s_.closeMapEditor_)
             s_.closeMapEditor_();
     }
-    void startMusic(int number) override { s_.music_.start(number); }
-    void stopMusic() override { s_.music_.stop(); }
+    void startMusic(int number) override { s_.music_.PlayMusic(MusicFileName(number)); }
+    void stopMusic() override { s_.music_.StopMusic(); }
 
 private:
     GameSession& s_;
@@ -28,7 +29,7 @@ private:
 
 namespace {
 
-GameWindowOptions WindowOptions(const AppPaths& paths, const GameLinks& links) {
+GameWindowOptions WindowOptions(const AppPaths& paths, const GameLinks& links, Music& music) {
     GameWindowOptions o;
     const QString display = QString::fromLatin1(DisplaySection);
     const QString scaleKey = QString::fromLatin1(ScaleKey);
@@ -43,6 +44,13 @@ GameWindowOptions WindowOptions(const AppPaths& paths, const GameLinks& links) {
             write(display, scaleKey, QString::number(s));
         };
     o.availableArea = links.availableArea;
+    o.volume = music.volume();
+    o.setVolume = [&music](int v) { music.setVolume(v); };
+    if (links.writeConfig)
+        o.saveVolume = [write = links.writeConfig](int v) {
+            write(QString::fromLatin1(SoundSection), QString::fromLatin1(VolumeKey),
+                  QString::number(v));
+        };
     o.screenshotFolder =
         QDir(paths.programFolder()).filePath(QString::fromLatin1(ScreenshotFolder));
     return o;
@@ -54,10 +62,11 @@ GameSession::GameSession(ClientState& state, Dispatcher& dispatcher, const Clock
                          Music& music, AppPaths paths, GameLinks links, QObject* parent)
     : QObject(parent), state_(state), clock_(clock), music_(music), paths_(std::move(paths)),
       links_(std::move(links)),
-      window_(std::make_unique<GameWindow>(WindowOptions(paths_, links_))),
+      window_(std::make_unique<GameWindow>(WindowOptions(paths_, links_, music_))),
       loop_(state, clock, *this), mapLink_(std::make_unique<MapLink>(*this)),
       input_(std::make_unique<PlayInput>(state, clock, links_.send, *window_, loop_)) {
     loop_.setKeyState(window_.get());
+    loop_.setMusic(&music_);
     RegisterWorldHandlers(dispatcher, state_, clock_, *this);
     RegisterMapHandlers(dispatcher, state_, paths_, *mapLink_);
     RegisterChatHandlers(dispatcher, state_, *input_, links_.send);
@@ -91,7 +100,7 @@ void GameSession::ShutDownClient() {
         return;
     ending_ = true;
     loop_.stop();
-    music_.stop();
+    music_.StopMusic();
     if (links_.endProgram)
         links_.endProgram();
 }

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSlider>
 #include <QTextEdit>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -213,6 +214,30 @@ QWidget* GameWindow::buildSidePanel() {
     });
     scaleRow->addWidget(scaleBox_);
     v->addLayout(scaleRow);
+
+    auto* volumeRow = new QHBoxLayout;
+    volumeRow->addWidget(new QLabel(tr("Music"), panel));
+    volumeSlider_ = new QSlider(Qt::Horizontal, panel);
+    volumeSlider_->setObjectName(QStringLiteral("sldVolume"));
+    volumeSlider_->setFocusPolicy(Qt::NoFocus); // the arrow keys keep walking
+    volumeSlider_->setRange(0, 100);
+    volumeSlider_->setPageStep(10);
+    volumeSlider_->setValue(std::clamp(options_.volume, 0, 100));
+    volumeSlider_->setToolTip(tr("Music volume"));
+    // Heard at once while dragging; written to config.ini where the slider comes to rest.
+    connect(volumeSlider_, &QSlider::valueChanged, this, [this](int value) {
+        if (options_.setVolume)
+            options_.setVolume(value);
+        if (!volumeSlider_->isSliderDown() && options_.saveVolume)
+            options_.saveVolume(value);
+    });
+    connect(volumeSlider_, &QSlider::sliderReleased, this, [this] {
+        if (options_.saveVolume)
+            options_.saveVolume(volumeSlider_->value());
+        screen_->setFocus();
+    });
+    volumeRow->addWidget(volumeSlider_, 1);
+    v->addLayout(volumeRow);
     return panel;
 }
 

@@ -4,6 +4,7 @@
 // statistics every 50 ms.
 #include "game_loop.h"
 #include "net/world_handlers.h"
+#include "sound/music.h"
 #include <QSet>
 #include <QTimer>
 #include <QWidget>
@@ -14,6 +15,7 @@ class QComboBox;
 class QKeyEvent;
 class QLabel;
 class QPushButton;
+class QSlider;
 class QTextEdit;
 
 namespace halvora {
@@ -43,7 +45,10 @@ struct GameWindowOptions {
     // The screen's area free for windows; scales whose window would not fit it are not offered.
     // Unset: every scale is offered.
     std::function<QSize()> availableArea;
-    QString screenshotFolder; // where F12 saves
+    int volume = DefaultMusicVolume;     // music volume 0..100
+    std::function<void(int)> setVolume;  // at once, while the slider moves
+    std::function<void(int)> saveVolume; // remembers where it was left
+    QString screenshotFolder;            // where F12 saves
 };
 
 class GameWindow : public QWidget, public KeyState {
@@ -108,6 +113,7 @@ private:
     QWidget* bars_[3] = {};
     double barUnits_[3] = {};
     QComboBox* scaleBox_ = nullptr;
+    QSlider* volumeSlider_ = nullptr;
     WindowInput* input_ = nullptr;
     QTimer statsTimer_;
     QSet<int> keysDown_;

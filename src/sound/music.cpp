@@ -1,13 +1,22 @@
 #include "music.h"
+#include <algorithm>
 
 namespace halvora {
 
-void SilentMusic::start(int number) {
-    playing_ = number;
+QString MusicFileName(int number) {
+    return QStringLiteral("music%1.mid").arg(number);
 }
 
-void SilentMusic::stop() {
-    playing_ = 0;
+void SilentMusic::PlayMusic(const QString& fileName) {
+    current_ = fileName;
+}
+
+void SilentMusic::StopMusic() {
+    current_.clear();
+}
+
+void SilentMusic::setVolume(int volume) {
+    volume_ = std::clamp(volume, 0, MaxMusicVolume);
 }
 
 } // namespace halvora

@@ -128,11 +128,11 @@ TEST_F(Session, ALostConnectionIsToldBeforeTheProgramEnds) {
 
 TEST_F(Session, QuitEndsTheProgramOnce) {
     auto game = Make();
-    music.start(4);
+    music.PlayMusic(QStringLiteral("music4.mid"));
     emit game->window().closeRequested();
     emit game->window().closeRequested();
     EXPECT_EQ(ended, 1);
-    EXPECT_EQ(music.playing(), 0);
+    EXPECT_TRUE(music.CurrentMusic().isEmpty());
 }
 
 } // namespace
