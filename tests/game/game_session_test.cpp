@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QSignalSpy>
+#include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -124,6 +125,33 @@ TEST_F(Session, ALostConnectionIsToldBeforeTheProgramEnds) {
     EXPECT_EQ(ended, 0);
     box->accept();
     EXPECT_EQ(ended, 1);
+}
+
+TEST_F(Session, MusicFollowsTheMapsAndTheSliderAndEveryPassKeepsItPlaying) {
+    music.setVolume(35);
+    auto game = Make();
+    auto* slider = game->window().findChild<QSlider*>("sldVolume");
+    ASSERT_NE(slider, nullptr);
+    EXPECT_EQ(slider->value(), 35);
+    slider->setValue(80); // as the keyboard or the wheel moves it
+    EXPECT_EQ(music.volume(), 80);
+    EXPECT_EQ(config.value(QStringLiteral("SOUND/VOLUME")), QStringLiteral("80"));
+    slider->setSliderDown(true); // dragged: heard at once, written where it is let go
+    slider->setValue(50);
+    EXPECT_EQ(music.volume(), 50);
+    EXPECT_EQ(config.value(QStringLiteral("SOUND/VOLUME")), QStringLiteral("80"));
+    slider->setSliderDown(false);
+    EXPECT_EQ(config.value(QStringLiteral("SOUND/VOLUME")), QStringLiteral("50"));
+
+    for (const int number : {3, 0, 12}) {
+        state.IncomingMap.Music = static_cast<std::uint8_t>(number);
+        dispatcher.handleMessage(MessageBytes({"mapdone"}));
+        EXPECT_EQ(music.CurrentMusic(), number ? MusicFileName(number) : QString()) << number;
+    }
+    EXPECT_EQ(music.CurrentMusic(), QStringLiteral("music12.mid"));
+    game->loop().runPass();
+    game->loop().runPass();
+    EXPECT_EQ(music.keepCalls(), 2);
 }
 
 TEST_F(Session, QuitEndsTheProgramOnce) {
