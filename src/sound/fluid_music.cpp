@@ -17,7 +17,7 @@ namespace halvora {
 namespace {
 
 // Volume 100 is this gain; the curve is squared, so the slider's middle sounds like a middle.
-constexpr double MaxGain = 0.5;
+constexpr double MaxGain = 0.8;
 // Half a second of fade-out when a piece changes or stops.
 constexpr int FadeSteps = 25;
 constexpr std::chrono::milliseconds FadeStep{20};

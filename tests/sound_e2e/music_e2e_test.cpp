@@ -154,6 +154,9 @@ TEST_F(MusicEndToEnd, AMapWithMusicPlaysItAndAMapWithoutIsSilent) {
     const qint64 playing = written();
     ASSERT_TRUE(QTest::qWaitFor([&] { return written() - playing >= SecondBytes; }, 20000));
     EXPECT_GE(peakSince(playing), AudiblePeak) << "the piece goes on";
+    // HALVORA_E2E_SCREENSHOT=file.png keeps a picture of the screen to look at.
+    if (const QString shot = qEnvironmentVariable("HALVORA_E2E_SCREENSHOT"); !shot.isEmpty())
+        QProcess::execute("import", {"-display", x_->display(), "-window", "root", shot});
 
     // A map without music: after the fade, a whole second of silence, and it stays so.
     peer_.enterMap(2, 0, 2);
