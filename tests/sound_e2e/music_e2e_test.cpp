@@ -10,10 +10,12 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
+#include <unistd.h>
 
 namespace halvora::testing {
 namespace {
@@ -85,17 +87,28 @@ protected:
         for (const char* sheet : {"tiles.bmp", "sprites.bmp", "items.bmp"})
             ASSERT_TRUE(QFile::copy(bin + "/gfx/" + sheet, dir.filePath(QString("gfx/") + sheet)));
         ASSERT_TRUE(QFile::copy(bin + "/Music/music1.mid", dir.filePath("Music/music1.mid")));
+    }
+    void TearDown() override { StopProcess(client_); }
+
+    // Starts the client with these lines in its [SOUND] section.
+    void start(const QString& sound) {
+        StopProcess(client_);
+        peer_ = std::make_unique<Peer>();
+        const QDir dir(folder_.path());
         QFile ini(dir.filePath("config.ini"));
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
         ini.write(QStringLiteral("[IPCONFIG]\nIP=127.0.0.1\nPORT=%1\nGAME_NAME=E2E Music\n"
-                                 "[SOUND]\nDRIVER=file\nFILE=music.raw\n")
-                      .arg(peer_.port())
+                                 "[SOUND]\n%2\n")
+                      .arg(peer_->port())
+                      .arg(sound)
                       .toLatin1());
         ini.close();
-
+        // A client that cannot open the display ends at once: then a new display.
         for (int attempt = 0; attempt < 3; ++attempt) {
-            x_ = std::make_unique<XSession>();
-            ASSERT_TRUE(x_->start());
+            if (!x_) {
+                x_ = std::make_unique<XSession>();
+                ASSERT_TRUE(x_->start());
+            }
             client_.setProcessEnvironment(x_->environment());
             client_.setWorkingDirectory(folder_.path());
             client_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -103,10 +116,44 @@ protected:
             ASSERT_TRUE(client_.waitForStarted(10000));
             if (!QTest::qWaitFor([&] { return client_.state() == QProcess::NotRunning; }, 2000))
                 return;
+            x_.reset();
         }
         FAIL() << "the client could not open a display";
     }
-    void TearDown() override { StopProcess(client_); }
+
+    // Logs in through the menus and enters map 1, whose piece is music1.mid.
+    void enterGame() {
+        ASSERT_TRUE(x_->focus("MMORPG"));
+        ASSERT_TRUE(x_->key("alt+l"));
+        ASSERT_TRUE(x_->focus("Login"));
+        ASSERT_TRUE(x_->type("bob"));
+        ASSERT_TRUE(x_->key("Tab"));
+        ASSERT_TRUE(x_->type("secret"));
+        ASSERT_TRUE(x_->key("Return"));
+        ASSERT_TRUE(peer_->waitFor(Message("login", {"bob", "secret", "4", "1", "5"})));
+        peer_->send(Message("allchars", {"Bob", "Warrior", "5", "", "", "0", "", "", "0"}));
+        ASSERT_TRUE(x_->focus("Characters"));
+        ASSERT_TRUE(x_->key("Return"));
+        ASSERT_TRUE(peer_->waitFor(Message("usechar", {"1"})));
+        peer_->send(Message("loginok", {"1"}));
+        peer_->send(Message("playerdata", {"1", "Bob", "1", "1", "5", "5", "1", "0", "0"}));
+        peer_->enterMap(1, 1, 1);
+        peer_->send(Message("ingame", {}));
+        ASSERT_TRUE(x_->focus("E2E Music"));
+    }
+
+    // The client's processor time so far (user and system), in seconds.
+    double cpuSeconds() const {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(client_.processId()));
+        if (!stat.open(QIODevice::ReadOnly))
+            return 0;
+        const QByteArray line = stat.readAll();
+        // After the name in parentheses: the state is field 3, utime 14 and stime 15.
+        const QList<QByteArray> f = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (f.size() < 13)
+            return 0;
+        return (f[11].toDouble() + f[12].toDouble()) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+    }
 
     QString output() const { return QDir(folder_.path()).filePath("music.raw"); }
     qint64 written() const { return QFileInfo(output()).size() / FrameBytes * FrameBytes; }
@@ -125,30 +172,14 @@ protected:
     }
 
     QTemporaryDir folder_;
-    Peer peer_;
+    std::unique_ptr<Peer> peer_;
     std::unique_ptr<XSession> x_;
     QProcess client_;
 };
 
 TEST_F(MusicEndToEnd, AMapWithMusicPlaysItAndAMapWithoutIsSilent) {
-    ASSERT_TRUE(x_->focus("MMORPG"));
-    ASSERT_TRUE(x_->key("alt+l"));
-    ASSERT_TRUE(x_->focus("Login"));
-    ASSERT_TRUE(x_->type("bob"));
-    ASSERT_TRUE(x_->key("Tab"));
-    ASSERT_TRUE(x_->type("secret"));
-    ASSERT_TRUE(x_->key("Return"));
-    ASSERT_TRUE(peer_.waitFor(Message("login", {"bob", "secret", "4", "1", "5"})));
-    peer_.send(Message("allchars", {"Bob", "Warrior", "5", "", "", "0", "", "", "0"}));
-    ASSERT_TRUE(x_->focus("Characters"));
-    ASSERT_TRUE(x_->key("Return"));
-    ASSERT_TRUE(peer_.waitFor(Message("usechar", {"1"})));
-
-    peer_.send(Message("loginok", {"1"}));
-    peer_.send(Message("playerdata", {"1", "Bob", "1", "1", "5", "5", "1", "0", "0"}));
-    peer_.enterMap(1, 1, 1);
-    peer_.send(Message("ingame", {}));
-    ASSERT_TRUE(x_->focus("E2E Music"));
+    start(QStringLiteral("DRIVER=file\nFILE=music.raw"));
+    enterGame();
     // The town's tune: sound arrives in the file once the SoundFont is loaded.
     ASSERT_TRUE(QTest::qWaitFor([&] { return peakSince(0) >= AudiblePeak; }, 60000));
     const qint64 playing = written();
@@ -159,7 +190,7 @@ TEST_F(MusicEndToEnd, AMapWithMusicPlaysItAndAMapWithoutIsSilent) {
         QProcess::execute("import", {"-display", x_->display(), "-window", "root", shot});
 
     // A map without music: after the fade, a whole second of silence, and it stays so.
-    peer_.enterMap(2, 0, 2);
+    peer_->enterMap(2, 0, 2);
     qint64 quiet = written();
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
@@ -172,6 +203,28 @@ TEST_F(MusicEndToEnd, AMapWithMusicPlaysItAndAMapWithoutIsSilent) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return written() - after >= SecondBytes; }, 20000));
     EXPECT_LE(peakSince(after), SilentPeak);
     EXPECT_EQ(client_.state(), QProcess::Running);
+}
+
+// Not a test: the processor time of the idle game on a map with music, with the music off
+// (VOLUME=0), with the file driver and with FluidSynth's default driver. Run with
+//   build/tests/tests_sound_e2e --gtest_also_run_disabled_tests --gtest_filter='*Cost*'
+TEST_F(MusicEndToEnd, DISABLED_CostOfMusicInTheIdleGame) {
+    const std::pair<const char*, const char*> runs[] = {
+        {"music off (VOLUME=0)", "VOLUME=0"},
+        {"file driver", "DRIVER=file\nFILE=music.raw"},
+        {"default driver", ""},
+    };
+    for (const auto& [what, sound] : runs) {
+        start(QString::fromLatin1(sound));
+        enterGame();
+        QTest::qWait(5000); // the SoundFont is loaded, the piece under way
+        const double before = cpuSeconds();
+        QTest::qWait(10000);
+        const double used = cpuSeconds() - before;
+        std::printf("%-22s %5.2f s of CPU in 10 s = %4.1f %% of one core\n", what, used,
+                    used * 10.0);
+        std::fflush(stdout);
+    }
 }
 
 } // namespace
