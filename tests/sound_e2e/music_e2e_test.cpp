@@ -94,7 +94,8 @@ protected:
     void start(const QString& sound) {
         StopProcess(client_);
         peer_ = std::make_unique<Peer>();
-        const QDir dir(folder_.path());
+        QDir dir(folder_.path());
+        QDir(dir.filePath("maps")).removeRecursively(); // every run fetches its maps
         QFile ini(dir.filePath("config.ini"));
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
         ini.write(QStringLiteral("[IPCONFIG]\nIP=127.0.0.1\nPORT=%1\nGAME_NAME=E2E Music\n"
@@ -178,8 +179,8 @@ protected:
 };
 
 TEST_F(MusicEndToEnd, AMapWithMusicPlaysItAndAMapWithoutIsSilent) {
-    start(QStringLiteral("DRIVER=file\nFILE=music.raw"));
-    enterGame();
+    ASSERT_NO_FATAL_FAILURE(start(QStringLiteral("DRIVER=file\nFILE=music.raw")));
+    ASSERT_NO_FATAL_FAILURE(enterGame());
     // The town's tune: sound arrives in the file once the SoundFont is loaded.
     ASSERT_TRUE(QTest::qWaitFor([&] { return peakSince(0) >= AudiblePeak; }, 60000));
     const qint64 playing = written();
@@ -215,8 +216,8 @@ TEST_F(MusicEndToEnd, DISABLED_CostOfMusicInTheIdleGame) {
         {"default driver", ""},
     };
     for (const auto& [what, sound] : runs) {
-        start(QString::fromLatin1(sound));
-        enterGame();
+        ASSERT_NO_FATAL_FAILURE(start(QString::fromLatin1(sound)));
+        ASSERT_NO_FATAL_FAILURE(enterGame());
         QTest::qWait(5000); // the SoundFont is loaded, the piece under way
         const double before = cpuSeconds();
         QTest::qWait(10000);
