@@ -158,7 +158,9 @@ protected:
 
     QString output() const { return QDir(folder_.path()).filePath("music.raw"); }
     qint64 written() const { return QFileInfo(output()).size() / FrameBytes * FrameBytes; }
+    // Reads at most 20 times a second, so waiting on it leaves the processor to the client.
     int peakSince(qint64 from) const {
+        QTest::qWait(50);
         QFile f(output());
         if (!f.open(QIODevice::ReadOnly) || !f.seek(from))
             return 0;
