@@ -22,6 +22,9 @@ Application::Application(const QStringList& arguments, AppPaths paths)
     if (IsDebugCommandLine(arguments)) {
         debug_ = std::make_unique<DebugWindow>();
         dispatcher_.setTraceHook([this](QByteArrayView name) { debug_->trace(name); });
+        const AppPaths& paths = frontend_.paths();
+        debug_->note(QStringLiteral("Program files: ") + paths.dataFolder());
+        debug_->note(QStringLiteral("Your files: ") + paths.userFolder());
     }
     const ConfigReader readConfig = [this](const QString& section, const QString& key) {
         return ReadIniValue(section, key, frontend_.configPath());

@@ -1,5 +1,5 @@
 #include "app_paths.h"
-#include <QCoreApplication>
+#include "platform.h"
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -21,26 +21,46 @@ QString FindEntry(const QString& dir, const QString& name, QDir::Filters kind) {
     return {};
 }
 
+// The program's own folders, read-only in an install; any other name is the user's.
+bool IsDataName(const QString& firstPart) {
+    return firstPart.compare(QLatin1String("gfx"), Qt::CaseInsensitive) == 0 ||
+           firstPart.compare(QLatin1String("Music"), Qt::CaseInsensitive) == 0;
+}
+
 } // namespace
 
-AppPaths::AppPaths() : folder_(ExecutableFolder()) {}
+AppPaths::AppPaths() {
+    const QString exe = ExecutableFolder();
+    *this = ForExecutable(exe, platform::IsWritableFolder(exe), platform::UserDataFolder());
+}
 
-AppPaths::AppPaths(QString programFolder) : folder_(std::move(programFolder)) {}
+AppPaths::AppPaths(QString programFolder) : data_(programFolder), user_(std::move(programFolder)) {}
+
+AppPaths::AppPaths(QString dataFolder, QString userFolder)
+    : data_(std::move(dataFolder)), user_(std::move(userFolder)) {}
+
+AppPaths AppPaths::ForExecutable(const QString& exeFolder, bool writable,
+                                 const QString& userDataFolder) {
+    QString data = exeFolder;
+    if (FindEntry(exeFolder, QStringLiteral("gfx"), QDir::Dirs).isEmpty()) {
+        const QString shared = QDir::cleanPath(exeFolder + QStringLiteral("/../share/halvora"));
+        if (QFileInfo(shared + QStringLiteral("/gfx")).isDir())
+            data = shared;
+    }
+    if (data == exeFolder && writable)
+        return AppPaths(exeFolder);
+    QDir().mkpath(userDataFolder);
+    return AppPaths(data, userDataFolder);
+}
 
 QString AppPaths::ExecutableFolder() {
-    if (QCoreApplication::instance())
-        return QCoreApplication::applicationDirPath();
-    // No application object (tools, some tests): ask the system where the executable lies.
-    const QFileInfo self(QStringLiteral("/proc/self/exe"));
-    if (self.exists())
-        return QFileInfo(self.symLinkTarget()).absolutePath();
-    return QDir::currentPath();
+    return platform::ExecutableFolder();
 }
 
 QString AppPaths::resolve(const QString& relativeName) const {
     static const QRegularExpression separators(QStringLiteral("[/\\\\]"));
     const QStringList parts = relativeName.split(separators, Qt::SkipEmptyParts);
-    QString path = folder_;
+    QString path = !parts.isEmpty() && IsDataName(parts.front()) ? data_ : user_;
     bool found = true; // while true, the path so far exists and later parts are looked up
     for (qsizetype i = 0; i < parts.size(); ++i) {
         const QString& part = parts[i];
@@ -70,14 +90,14 @@ bool AppPaths::AppFileExists(const QString& relativeName) const {
 }
 
 QString AppPaths::mapsFolder() const {
-    const QString actual = FindEntry(folder_, QStringLiteral("maps"), QDir::Dirs);
-    return folder_ + QLatin1Char('/') + (actual.isEmpty() ? QStringLiteral("maps") : actual);
+    const QString actual = FindEntry(user_, QStringLiteral("maps"), QDir::Dirs);
+    return user_ + QLatin1Char('/') + (actual.isEmpty() ? QStringLiteral("maps") : actual);
 }
 
 bool AppPaths::EnsureMapsFolder() const {
-    if (!FindEntry(folder_, QStringLiteral("maps"), QDir::Dirs).isEmpty())
+    if (!FindEntry(user_, QStringLiteral("maps"), QDir::Dirs).isEmpty())
         return true;
-    return QDir(folder_).mkpath(QStringLiteral("maps"));
+    return QDir(user_).mkpath(QStringLiteral("maps"));
 }
 
 } // namespace halvora

@@ -38,6 +38,10 @@ void DebugWindow::trace(QByteArrayView name) {
     txtDebug_->verticalScrollBar()->setValue(txtDebug_->verticalScrollBar()->maximum());
 }
 
+void DebugWindow::note(const QString& line) {
+    txtDebug_->appendPlainText(line);
+}
+
 QString DebugWindow::contents() const {
     return txtDebug_->toPlainText();
 }

@@ -25,6 +25,8 @@ public:
     explicit DebugWindow(QWidget* parent = nullptr);
     // Shows the window if it is hidden and appends the message's line.
     void trace(QByteArrayView name);
+    // A line of our own before the traces, e.g. which folders are in use.
+    void note(const QString& line);
     QString contents() const;
 
 private:

@@ -68,3 +68,46 @@ TEST(AppPaths, EnsureMapsFolderCreatesLowerCaseOnlyWhenNoneExists) {
 TEST(AppPaths, DefaultIsTheExecutableFolder) {
     EXPECT_TRUE(QFileInfo(AppPaths().programFolder() + "/tests_data").isFile());
 }
+
+TEST(AppPaths, PortableOrInstalled) {
+    QTemporaryDir root;
+    const QDir r(root.path());
+    ASSERT_TRUE(r.mkpath("portable/GFX") && r.mkpath("prefix/bin") &&
+                r.mkpath("prefix/share/halvora/gfx") && r.mkpath("prefix/share/halvora/Music"));
+    Touch(r.filePath("prefix/share/halvora/gfx/tiles.bmp"));
+    const QString user = r.filePath("home/halvora");
+
+    const AppPaths portable = AppPaths::ForExecutable(r.filePath("portable"), true, user);
+    EXPECT_TRUE(portable.isPortable());
+    EXPECT_EQ(portable.userFolder(), r.filePath("portable"));
+    EXPECT_EQ(portable.resolve("config.ini"), r.filePath("portable/config.ini"));
+    EXPECT_FALSE(QDir(user).exists());
+
+    struct Case {
+        const char* what;
+        QString exe;
+        bool writable;
+        QString data;
+    };
+    const Case cases[] = {
+        {"installed", r.filePath("prefix/bin"), true, r.filePath("prefix/share/halvora")},
+        {"portable but read-only", r.filePath("portable"), false, r.filePath("portable")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const AppPaths p = AppPaths::ForExecutable(c.exe, c.writable, user);
+        EXPECT_FALSE(p.isPortable());
+        EXPECT_EQ(p.dataFolder(), c.data);
+        EXPECT_EQ(p.userFolder(), user);
+        EXPECT_TRUE(QDir(user).exists());
+        // The program's own files from the data folder, the user's files in the user folder.
+        EXPECT_TRUE(p.resolve("gfx\\tiles.bmp").startsWith(c.data + "/"));
+        EXPECT_TRUE(p.resolve("music/music1.mid").startsWith(c.data + "/"));
+        EXPECT_EQ(p.resolve("config.ini"), user + "/config.ini");
+        EXPECT_EQ(p.resolve("maps\\map3.dat"), user + "/maps/map3.dat");
+        ASSERT_TRUE(p.EnsureMapsFolder());
+        EXPECT_TRUE(QDir(user + "/maps").exists());
+    }
+    EXPECT_TRUE(AppPaths::ForExecutable(r.filePath("prefix/bin"), true, user)
+                    .AppFileExists("gfx/tiles.bmp"));
+}
