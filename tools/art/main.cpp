@@ -1,9 +1,11 @@
 // Writes the game's picture sheets and background tunes:
-//   halvora_artgen <catalogue.tsv> <program folder>
+//   halvora_artgen <catalogue.tsv> <program folder> [<icon folder>]
 // gives <program folder>/gfx/{tiles,sprites,items}.bmp and <program folder>/Music/music1..5.mid,
-// byte for byte the same on every run.
+// and the program's icon as <icon folder>/halvora-{32,64,128,256}.png, byte for byte the same
+// on every run.
 #include "catalogue.h"
 #include "music.h"
+#include "png.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -60,8 +62,9 @@ int Count(const std::vector<Entry>& entries, const std::string& kind) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s <catalogue.tsv> <program folder>\n", argv[0]);
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: %s <catalogue.tsv> <program folder> [<icon folder>]\n",
+                     argv[0]);
         return 2;
     }
     std::vector<Entry> entries;
@@ -127,6 +130,20 @@ int main(int argc, char** argv) {
     for (std::size_t i = 0; i < tunes.size(); ++i) {
         const auto name = "music" + std::to_string(i + 1) + ".mid";
         ok = WriteFile((root / "Music" / name).string(), tunes[i]) && ok;
+    }
+    if (argc == 4) {
+        // The icon: the first sprite (the male warrior) standing, facing the viewer.
+        Image icon(CellSize, CellSize);
+        for (int y = 0; y < CellSize; ++y) {
+            for (int x = 0; x < CellSize; ++x) {
+                icon.set(x, y, sprites.get((Down * 3 + Standing) * CellSize + x, y));
+            }
+        }
+        fs::create_directories(argv[3], ec);
+        for (int scale : {1, 2, 4, 8}) {
+            const auto name = "halvora-" + std::to_string(scale * CellSize) + ".png";
+            ok = WriteFile((fs::path(argv[3]) / name).string(), ToPng(icon, scale)) && ok;
+        }
     }
     if (!ok) {
         std::fprintf(stderr, "cannot write into %s\n", argv[2]);
