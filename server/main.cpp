@@ -1,24 +1,9 @@
 // halvora-server: the sandbox game server.
+#include "data/platform.h"
 #include "game_server.h"
 #include "world_export.h"
 #include <QCoreApplication>
-#include <QSocketNotifier>
-#include <csignal>
 #include <cstdio>
-#include <sys/socket.h>
-#include <unistd.h>
-
-namespace {
-
-int signalPipe[2] = {-1, -1};
-
-// Only async-signal-safe work here: the event loop reads the pipe and stops cleanly.
-void OnSignal(int) {
-    const char c = 1;
-    [[maybe_unused]] const auto n = ::write(signalPipe[1], &c, 1);
-}
-
-} // namespace
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
@@ -40,33 +25,23 @@ int main(int argc, char* argv[]) {
                     qPrintable(parsed.options->exportWorld));
         return 0;
     }
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0) {
-        std::perror("socketpair");
-        return 1;
-    }
-    struct sigaction sa = {};
-    sa.sa_handler = OnSignal;
-    sigemptyset(&sa.sa_mask);
-    sa.sa_flags = SA_RESTART;
-    sigaction(SIGTERM, &sa, nullptr);
-    sigaction(SIGINT, &sa, nullptr);
-    std::signal(SIGPIPE, SIG_IGN);
 
     halvora::server::GameServer server(*parsed.options);
+    // SIGTERM or Ctrl-C: every player saved, then a clean stop.
+    if (!halvora::platform::OnTerminationRequest(&app, [&] {
+            const int saved = server.shutDown();
+            std::printf("stopped; saved %d player%s\n", saved, saved == 1 ? "" : "s");
+            std::fflush(stdout);
+            app.quit();
+        })) {
+        std::perror("halvora-server");
+        return 1;
+    }
     QString error;
     if (!server.start(&error)) {
         std::fprintf(stderr, "halvora-server: %s\n", qPrintable(error));
         return 1;
     }
-    QSocketNotifier notifier(signalPipe[0], QSocketNotifier::Read);
-    QObject::connect(&notifier, &QSocketNotifier::activated, &app, [&] {
-        char c;
-        [[maybe_unused]] const auto n = ::read(signalPipe[0], &c, 1);
-        const int saved = server.shutDown();
-        std::printf("stopped; saved %d player%s\n", saved, saved == 1 ? "" : "s");
-        std::fflush(stdout);
-        app.quit();
-    });
     std::printf("listening on %s:%u\n", qPrintable(server.address().toString()),
                 unsigned(server.port()));
     std::fflush(stdout);

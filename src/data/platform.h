@@ -1,6 +1,9 @@
 #pragma once
 // The few questions whose answers differ between operating systems. Everything else asks Qt.
 #include <QString>
+#include <functional>
+
+class QObject;
 
 namespace halvora::platform {
 
@@ -8,6 +11,9 @@ namespace halvora::platform {
 QString ExecutableFolder();
 // True when this process may create files in the folder.
 bool IsWritableFolder(const QString& folder);
+// Runs `request` on the event loop of `context`'s thread when the user or the system asks the
+// program to end (SIGTERM, SIGINT); a broken pipe never ends it. False when it cannot be set up.
+bool OnTerminationRequest(QObject* context, std::function<void()> request);
 // The per-user folder of the program's own files (XDG data home on Linux, the local
 // application data folder on Windows, Application Support on macOS), ".../halvora".
 QString UserDataFolder();
