@@ -2,6 +2,7 @@
 #include "net/message_builder.h"
 #include "password.h"
 #include "protocol.h"
+#include "rules.h"
 #include "session.h"
 #include "world_edits.h"
 #include <QDir>
@@ -87,6 +88,16 @@ struct Handlers {
             {"savenpc", {&G::onSaveNpc, Phase::Game, 3}},
             {"saveshop", {&G::onSaveShop, Phase::Game, 3}},
             {"savespell", {&G::onSaveSpell, Phase::Game, 3}},
+            // Game rules: fighting, items, spells, training, shops and inns.
+            {"attack", {&G::onAttack, Phase::Game}},
+            {"mapdropitem", {&G::onMapDropItem, Phase::Game}},
+            {"spells", {&G::onSpells, Phase::Game}},
+            {"cast", {&G::onCast, Phase::Game}},
+            {"usestatpoint", {&G::onUseStatPoint, Phase::Game}},
+            {"trade", {&G::onTrade, Phase::Game}},
+            {"traderequest", {&G::onTradeRequest, Phase::Game}},
+            {"fixitem", {&G::onFixItem, Phase::Game}},
+            {"innsleep", {&G::onInnSleep, Phase::Game}},
         };
         return t;
     }
@@ -145,7 +156,7 @@ bool GameServer::start(QString* error) {
                         .arg(options_.port)
                         .arg(listener_.errorString()));
     saveTimer_.start(settings_.saveSeconds * 1000);
-    worldTimer_.start(500);
+    worldTimer_.start(rules::WorldTickMs);
     dayTimer_.start(settings_.dayMinutes * 60 * 1000);
     return true;
 }

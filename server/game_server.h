@@ -35,20 +35,31 @@ struct OnlinePlayer {
     int partner = 0;   // slot of the party partner
     int invitedBy = 0; // slot that invited this player to a party
     bool dirty = false;
+    // Fighting, shops and marks (the game rules).
+    qint64 lastActionMs = -1'000'000; // last attack or cast, for the shared cool-down
+    qint64 pkUntil = 0;               // marked as a player-killer until then
+    int shop = 0;                     // shop whose window was opened on this map
 };
 
 struct LiveNpc {
     int num = 0; // 0: slot empty
     int x = 0, y = 0, dir = DirDown;
+    // Fighting.
+    int hp = 0;
+    int target = 0;          // player slot it fights, 0 none
+    qint64 nextBlowMs = 0;   // earliest next attack
+    qint64 nextStepMs = 0;   // earliest next chasing step
+    qint64 respawnAtMs = -1; // while the slot is empty after a death
 };
 
 // What changes on a map while the server runs.
 struct LiveMap {
     std::array<MapItemSlot, MapItemCapacity + 1> items{};
     std::array<LiveNpc, MapNpcCapacity + 1> npcs{};
-    std::array<qint64, MapTileCount> itemRespawnAt{}; // for item tiles
-    std::array<qint64, MapTileCount> doorOpenUntil{}; // for key tiles; 0 closed
-    std::vector<int> players;                         // slots on the map
+    std::array<qint64, MapTileCount> itemRespawnAt{};     // for item tiles
+    std::array<qint64, MapTileCount> doorOpenUntil{};     // for key tiles; 0 closed
+    std::vector<int> players;                             // slots on the map
+    std::array<qint64, MapItemCapacity + 1> itemGoneAt{}; // dropped items vanish; 0 never
 };
 
 class GameServer : public QObject {
@@ -145,6 +156,40 @@ private:
     int giveItem(OnlinePlayer& p, int item, int value, int durability);
     QByteArray mapItemMessage(int map) const;
     QByteArray mapNpcMessage(int map) const;
+
+    // Combat (handlers_combat.cpp).
+    void onAttack(Session& s, const Request& r);
+    bool ready(Session& s); // in the game, alive and not between maps; a notice otherwise
+    void npcTick(int map, LiveMap& lm, qint64 now);
+    bool mayHurt(int attacker, int victim, bool tell);
+    void hurtPlayer(int victim, int damage, int attacker, int npcNum);
+    void hurtNpc(int map, int npcSlot, int damage, int attacker);
+    void killPlayer(int victim, int attacker, int npcNum);
+    void gainExp(int slot, qint64 exp);
+    void wearOut(int slot, bool weapon);
+    int npcFaced(const OnlinePlayer& p, int reach, int* playerSlot);
+    void refreshMaxVitals(int slot);
+    void sendStats(int slot);
+    void sendInvSlot(int slot, int invSlot);
+    void sendWorn(int slot);
+    int dropOnMap(int map, int x, int y, int item, int value, int durability, bool expires);
+    bool isPlayerKiller(int slot) const;
+    void markAttacker(int attacker, int victim);
+    void leftMap(int slot, int map);
+
+    // Items, spells, training, shops and inns (handlers_items.cpp, handlers_spells.cpp,
+    // handlers_shop.cpp).
+    void onMapDropItem(Session& s, const Request& r);
+    void onSpells(Session& s, const Request& r);
+    void onCast(Session& s, const Request& r);
+    void onUseStatPoint(Session& s, const Request& r);
+    void onTrade(Session& s, const Request& r);
+    void onTradeRequest(Session& s, const Request& r);
+    void onFixItem(Session& s, const Request& r);
+    void onInnSleep(Session& s, const Request& r);
+    void takeOff(OnlinePlayer& p, int invSlot);
+    int countItem(const OnlinePlayer& p, int item) const;
+    void takeItem(int slot, int item, int amount);
 
     OnlinePlayer* player(int slot);
     const OnlinePlayer* player(int slot) const;

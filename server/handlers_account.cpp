@@ -23,6 +23,17 @@ bool ValidName(const QString& n) {
     return true;
 }
 
+// Account names are letters only, as the New Account screen tells players.
+bool ValidAccountName(const QString& n) {
+    if (n.size() < 3 || n.size() > NameLength)
+        return false;
+    for (QChar c : n)
+        if (!((c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
+              (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))))
+            return false;
+    return true;
+}
+
 bool ValidPassword(const QString& p) {
     if (p.size() < 4 || p.size() > 20)
         return false;
@@ -55,7 +66,7 @@ void GameServer::onNewAccount(Session& s, const Request& r) {
     const QString password = r.text(2, MaxCredentialField);
     if (s.slot)
         return;
-    if (!ValidName(name))
+    if (!ValidAccountName(name))
         return alert(s, text::AccountNameRule);
     if (!ValidPassword(password))
         return alert(s, text::PasswordRule);

@@ -3,24 +3,12 @@
 #include "net/map_wire.h"
 #include "net/message_builder.h"
 #include "protocol.h"
+#include "rules.h"
 #include "session.h"
 
 namespace halvora::server {
 
 namespace {
-
-// The movement speed factor of worn items, as the client computes it: 1, 2 or 4.
-int MoveFactor(const Character& c, const World& w) {
-    int count = 0;
-    for (int inv : c.worn) {
-        if (inv < 1 || inv > InventorySize)
-            continue;
-        const ItemRecord* it = w.item(c.inventory[static_cast<std::size_t>(inv)].ItemNum);
-        if (it && it->BonusStat >= BonusMovingSpeed)
-            count += 2;
-    }
-    return std::clamp(count, 1, 4);
-}
 
 bool Standable(const MapRecord& m, int x, int y) {
     if (!MapRecord::InBounds(x, y))
@@ -44,7 +32,7 @@ QByteArray GameServer::playerData(int slot) const {
         .num(p->ch.y)
         .num(p->ch.dir)
         .num(p->access)
-        .num(0)
+        .num(isPlayerKiller(slot) ? 1 : 0)
         .take();
 }
 
@@ -89,9 +77,9 @@ void GameServer::enterGame(Session& s, Character ch) {
     const std::size_t ci =
         static_cast<std::size_t>(std::clamp(ch.classIndex, 0, int(world_.classes.size()) - 1));
     const ClassRecord& cls = world_.classes[ci];
-    p->maxHp = cls.HP + (ch.level - 1) * 10;
-    p->maxMp = cls.MP + (ch.level - 1) * 5;
-    p->maxSp = cls.SP + (ch.level - 1) * 5;
+    p->maxHp = rules::MaxHp(ch, cls);
+    p->maxMp = rules::MaxMp(ch, cls);
+    p->maxSp = rules::MaxSp(ch, cls);
     ch.hp = ch.hp <= 0 ? p->maxHp : std::min(ch.hp, p->maxHp);
     ch.mp = std::clamp(ch.mp, 0, p->maxMp);
     ch.sp = std::clamp(ch.sp, 0, p->maxSp);
@@ -208,6 +196,8 @@ void GameServer::beginMapTransfer(int slot, int map, int x, int y) {
     if (!p || !m)
         return;
     const bool changed = p->ch.map != map || !p->enteredWorld;
+    if (p->ch.map != map)
+        leftMap(slot, p->ch.map);
     std::erase(live(p->ch.map).players, slot);
     p->ch.map = map;
     p->ch.x = x;
@@ -247,6 +237,7 @@ void GameServer::onNeedMap(Session& s, const Request& r) {
     if (!p->enteredWorld) {
         p->enteredWorld = true;
         send(s, MessageBuilder(out::InGame).take());
+        notice(s.slot, QString::fromLatin1(text::Welcome).arg(p->ch.name), colour::Arrival);
         showMotd(s.slot);
     }
 }
@@ -260,11 +251,12 @@ void GameServer::onPlayerMove(Session& s, const Request& r) {
     const auto step = StepOf(dir);
     const int tx = p.ch.x + step.dx, ty = p.ch.y + step.dy;
     // Movement time: steps may come no faster than the client's own animation allows.
-    const int factor = MoveFactor(p.ch, world_);
-    const bool running = mode == MoveRunning && p.maxSp >= 15 && p.ch.sp >= 5;
-    const qint64 duration = (running ? 200 : 400) / factor;
+    const int factor = rules::MoveFactor(p.ch, world_);
+    const bool running = mode == MoveRunning && p.maxSp >= 15 && p.ch.sp >= rules::RunMinSp;
+    const qint64 duration = (running ? rules::RunStepMs : rules::WalkStepMs) / factor;
     const qint64 now = nowMs();
-    p.moveCredit = std::min<qint64>(p.moveCredit + (now - p.lastMoveMs), 2 * 400 / factor);
+    p.moveCredit =
+        std::min<qint64>(p.moveCredit + (now - p.lastMoveMs), 2 * rules::WalkStepMs / factor);
     p.lastMoveMs = now;
     const qint64 cost = duration * 4 / 5; // timer jitter on the client's side
     const bool inTime = p.moveCredit >= cost;
@@ -314,6 +306,9 @@ void GameServer::afterStep(int slot) {
         p.ch.sp = p.maxSp;
         p.dirty = true;
         sendVitals(slot);
+        break;
+    case TileKill:
+        killPlayer(slot, 0, 0);
         break;
     default:
         break;

@@ -2,6 +2,7 @@
 #include "game_server.h"
 #include "net/message_builder.h"
 #include "protocol.h"
+#include "rules.h"
 #include "session.h"
 
 namespace halvora::server {
@@ -10,10 +11,6 @@ namespace {
 
 constexpr qint64 ItemRespawnMs = 60'000;
 constexpr qint64 DoorOpenMs = 30'000;
-
-int ExpToNextLevel(const Character& c) {
-    return static_cast<int>(std::max<qint64>(0, 25LL * c.level * c.level - c.exp));
-}
 
 } // namespace
 
@@ -56,6 +53,7 @@ void GameServer::spawnNpc(int map, int npcSlot) {
         const int y = static_cast<int>(rng_.bounded(MapRows));
         if (tileFreeForNpc(map, x, y)) {
             n = {num, x, y, DirDown};
+            n.hp = world_.npc(num)->StartHP;
             sendToMap(map, MessageBuilder(out::SpawnNpc)
                                .num(npcSlot)
                                .num(num)
@@ -102,6 +100,23 @@ QByteArray GameServer::mapNpcMessage(int map) const {
 void GameServer::respawnItems(int map, qint64 now) {
     const MapRecord* m = world_.map(map);
     LiveMap& lm = live(map);
+    for (int i = 1; i <= MapItemCapacity; ++i) {
+        auto& gone = lm.itemGoneAt[static_cast<std::size_t>(i)];
+        if (gone && now >= gone) {
+            gone = 0;
+            if (lm.items[static_cast<std::size_t>(i)].ItemNum) {
+                lm.items[static_cast<std::size_t>(i)] = {};
+                sendToMap(map, MessageBuilder(out::SpawnItem)
+                                   .num(i)
+                                   .num(0)
+                                   .num(0)
+                                   .num(0)
+                                   .num(0)
+                                   .num(0)
+                                   .take());
+            }
+        }
+    }
     for (int i = 0; i < MapTileCount; ++i) {
         const TileRecord& t = m->Tiles[static_cast<std::size_t>(i)];
         const int x = i % MapColumns, y = i / MapColumns;
@@ -117,6 +132,7 @@ void GameServer::respawnItems(int map, qint64 now) {
             if (!lying && freeSlot) {
                 lm.items[static_cast<std::size_t>(freeSlot)] = {
                     t.Arg1, t.Arg2, 0, static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y)};
+                lm.itemGoneAt[static_cast<std::size_t>(freeSlot)] = 0;
                 sendToMap(map, MessageBuilder(out::SpawnItem)
                                    .num(freeSlot)
                                    .num(t.Arg1)
@@ -137,16 +153,18 @@ void GameServer::respawnItems(int map, qint64 now) {
 
 void GameServer::worldTick() {
     const qint64 now = nowMs();
-    const bool regen = (++ticks_ % 4) == 0; // every two seconds
+    const bool regen = (++ticks_ % (rules::RegenMs / rules::WorldTickMs)) == 0;
+    const bool wander = ticks_ % 2 == 0;
     for (auto& [number, lm] : liveMaps_) {
         if (!world_.map(number))
             continue;
         respawnItems(number, now);
-        if (lm.players.empty())
+        npcTick(number, lm, now);
+        if (lm.players.empty() || !wander)
             continue; // nobody watches: NPCs rest
         for (int s = 1; s <= MapNpcCapacity; ++s) {
             LiveNpc& n = lm.npcs[static_cast<std::size_t>(s)];
-            if (!n.num || rng_.bounded(4) != 0)
+            if (!n.num || n.target || rng_.bounded(4) != 0)
                 continue;
             const NpcRecord* def = world_.npc(n.num);
             if (def->Behavior == NpcShopKeeper || def->Behavior == NpcGuard)
@@ -170,12 +188,19 @@ void GameServer::worldTick() {
             }
         }
     }
+    for (int s = 1; s <= PlayerCapacity; ++s)
+        if (OnlinePlayer* p = player(s); p && p->pkUntil && now >= p->pkUntil) {
+            p->pkUntil = 0; // the mark wears off
+            sendToAll(playerData(s));
+        }
     if (regen)
         for (int s = 1; s <= PlayerCapacity; ++s)
             if (OnlinePlayer* p = player(s)) {
-                const int hp = std::min(p->maxHp, p->ch.hp + std::max(1, p->maxHp / 20));
-                const int mp = std::min(p->maxMp, p->ch.mp + std::max(1, p->maxMp / 20));
-                const int sp = std::min(p->maxSp, p->ch.sp + std::max(1, p->maxSp / 10));
+                if (p->ch.hp <= 0)
+                    continue;
+                const int hp = std::min(p->maxHp, p->ch.hp + rules::RegenHp(p->maxHp));
+                const int mp = std::min(p->maxMp, p->ch.mp + rules::RegenMp(p->maxMp));
+                const int sp = std::min(p->maxSp, p->ch.sp + rules::RegenSp(p->maxSp));
                 if (hp != p->ch.hp || mp != p->ch.mp || sp != p->ch.sp) {
                     p->ch.hp = hp;
                     p->ch.mp = mp;
@@ -188,7 +213,7 @@ void GameServer::worldTick() {
 
 int GameServer::giveItem(OnlinePlayer& p, int item, int value, int durability) {
     const ItemRecord* def = world_.item(item);
-    if (def && def->Kind == ItemCurrency)
+    if (def && (def->Kind == ItemCurrency || IsPotionKind(def->Kind))) // these stack
         for (int s = 1; s <= InventorySize; ++s) {
             InventorySlot& slot = p.ch.inventory[static_cast<std::size_t>(s)];
             if (slot.ItemNum == item) {
@@ -277,47 +302,7 @@ void GameServer::onPlayersHpMp(Session& s, const Request&) {
 }
 
 void GameServer::onGetStats(Session& s, const Request&) {
-    const Character& c = player(s.slot)->ch;
-    send(s, MessageBuilder(out::PicRStats)
-                .num(c.level)
-                .num(ExpToNextLevel(c))
-                .num(c.str)
-                .num(c.def)
-                .num(c.magi)
-                .num(c.speed)
-                .num(c.speed / 2)
-                .num(c.def / 2)
-                .take());
-}
-
-void GameServer::onUseItem(Session& s, const Request& r) {
-    const int invSlot = r.number(1, 1, InventorySize);
-    OnlinePlayer& p = *player(s.slot);
-    InventorySlot& slot = p.ch.inventory[static_cast<std::size_t>(invSlot)];
-    const ItemRecord* def = world_.item(slot.ItemNum);
-    if (!def || def->Kind != ItemKey || p.awaitingMap)
-        return; // using other items comes with the inventory rules
-    // A key opens the door the player faces.
-    const auto step = StepOf(p.ch.dir);
-    const int x = p.ch.x + step.dx, y = p.ch.y + step.dy;
-    const MapRecord& m = *world_.map(p.ch.map);
-    if (!MapRecord::InBounds(x, y) || m.tile(x, y).Attribute != TileKey ||
-        m.tile(x, y).Arg1 != slot.ItemNum)
-        return notice(s.slot, QStringLiteral("The key fits nothing here."), colour::Info);
-    openDoor(p.ch.map, x, y);
-    notice(s.slot, QStringLiteral("The door opens."), colour::Info);
-    if (m.tile(x, y).Arg2 == 1) {
-        if (--slot.Value <= 0)
-            slot = {};
-        send(s, MessageBuilder(out::PlayerInvUpdate)
-                    .num(invSlot)
-                    .num(slot.ItemNum)
-                    .num(slot.Value)
-                    .num(slot.Durability)
-                    .take());
-        p.dirty = true;
-        savePlayer(s.slot);
-    }
+    sendStats(s.slot);
 }
 
 } // namespace halvora::server

@@ -45,26 +45,36 @@ inline constexpr std::string_view AdminMsg = "adminmsg";
 inline constexpr std::string_view PicRStats = "picrstats";
 inline constexpr std::string_view Time = "time";
 inline constexpr std::string_view PartyMember = "partymember";
+// Fighting, items, spells and shops.
+inline constexpr std::string_view Attack = "attack";
+inline constexpr std::string_view NpcAttack = "npcattack";
+inline constexpr std::string_view NpcDead = "npcdead";
+inline constexpr std::string_view Trade = "trade";
+inline constexpr std::string_view Spells = "spells";
 } // namespace out
 
-// Chat colours (numbers of the client's 16-colour palette).
+// Chat colours (numbers of the client's 16-colour palette): only the bright ones, which read
+// well on the black chat box.
 namespace colour {
 inline constexpr int Say = 15;       // white
-inline constexpr int Emote = 13;     // bright magenta
+inline constexpr int Emote = 13;     // pink
 inline constexpr int Broadcast = 11; // bright cyan
 inline constexpr int Global = 14;    // yellow
 inline constexpr int Admin = 10;     // bright green
-inline constexpr int Private = 9;    // bright blue
-inline constexpr int Info = 7;       // grey
-inline constexpr int Refusal = 4;    // red
-inline constexpr int Arrival = 2;    // green
+inline constexpr int Private = 13;   // pink
+inline constexpr int Info = 7;       // light grey
+inline constexpr int Refusal = 12;   // bright red
+inline constexpr int Arrival = 10;   // bright green
+inline constexpr int Hit = 14;       // yellow: blows dealt, kills
+inline constexpr int Hurt = 12;      // bright red: blows taken, deaths
+inline constexpr int NpcSay = 11;    // bright cyan: NPCs and shopkeepers speaking
 } // namespace colour
 
 namespace text {
 inline constexpr std::string_view BadVersion =
     "Your game is out of date. Version 4.1.5 is needed to play here.";
 inline constexpr std::string_view AccountNameRule =
-    "An account name is 3 to 20 letters or digits and starts with a letter.";
+    "An account name is 3 to 20 letters, without numbers or keys like !@#$%^()\\/.";
 inline constexpr std::string_view PasswordRule =
     "A password is 4 to 20 characters, letters, digits and punctuation, without blanks.";
 inline constexpr std::string_view AccountTaken = "That account name is already taken.";
@@ -94,6 +104,22 @@ inline constexpr std::string_view ChatTooFast = "You are talking too fast.";
 inline constexpr std::string_view NotOnline = "%1 is not online.";
 inline constexpr std::string_view InventoryFull = "Your inventory is full.";
 inline constexpr std::string_view NothingHere = "There is nothing here to pick up.";
+// Game rules.
+inline constexpr std::string_view WaitForMap = "Wait until the map has loaded.";
+inline constexpr std::string_view NotAlive = "You cannot do that while dead.";
+inline constexpr std::string_view SafeZone = "This is a safe place: no fighting here.";
+inline constexpr std::string_view NowPlayerKiller =
+    "You attacked a peaceful player and are now marked as a player-killer.";
+inline constexpr std::string_view EmptyInventorySlot = "There is no item in that slot.";
+inline constexpr std::string_view NoSpell = "There is no spell in that slot.";
+inline constexpr std::string_view NoStatPoints = "You have no statistic points to spend.";
+inline constexpr std::string_view NoShop = "There is no shop here.";
+inline constexpr std::string_view NoRepairs = "This shop does not repair items.";
+inline constexpr std::string_view NoInn = "You can only sleep at an inn.";
+inline constexpr std::string_view NoRoomToDrop = "There is no room to drop anything here.";
+inline constexpr std::string_view Welcome =
+    "Welcome to Halvora, %1! Arrow keys walk, Ctrl attacks, Enter picks up; /help lists the "
+    "commands.";
 } // namespace text
 
 // Staff tools and editors.

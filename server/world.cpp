@@ -285,6 +285,14 @@ void LoadGeneral(const QString& text, World& w, const ValueReader& r, QStringLis
             } else if (e.key == QLatin1String("starter_item")) {
                 if (auto v = r.numbers(e, 2, 1, 1000000))
                     w.starterItems.push_back({(*v)[0], (*v)[1]});
+            } else if (e.key == QLatin1String("inn")) {
+                // inn = MAP PRICE: players may sleep on that map for that much currency.
+                if (auto v = r.numbers(e, 2, 0, 1000000)) {
+                    if ((*v)[0] < 1 || (*v)[0] > 1000)
+                        r.error(e.line, QStringLiteral("an inn's map is 1 to 1000"));
+                    else
+                        w.inns[(*v)[0]] = (*v)[1];
+                }
             } else
                 Unknown(e, r);
         }
@@ -334,6 +342,9 @@ void CheckLinks(const World& w, QStringList& errors) {
     const MapRecord* start = w.map(w.startMap);
     if (!start || !Standable(*start, w.startX, w.startY))
         errors << QStringLiteral("world.txt: the start position is not on a free tile of a map");
+    for (const auto& [inn, price] : w.inns)
+        if (!w.map(inn))
+            errors << QStringLiteral("world.txt: the inn's map %1 does not exist").arg(inn);
     for (const auto& s : w.starterItems)
         if (!w.itemDefined(s.item))
             errors << QStringLiteral("world.txt: starter item %1 is not defined").arg(s.item);

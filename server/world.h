@@ -25,6 +25,7 @@ struct World {
     std::map<int, MapRecord> maps;    // by map number 1..1000; Revision from the file's bytes
     int startMap = 0, startX = 0, startY = 0;
     std::vector<StarterItem> starterItems;
+    std::map<int, int> inns; // maps where players may sleep, and the price of a night
 
     World();
     const ItemRecord* item(int n) const;

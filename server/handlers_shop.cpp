@@ -1,0 +1,179 @@
+// Shops (trade lines and repairs) and inns.
+#include "game_server.h"
+#include "net/message_builder.h"
+#include "protocol.h"
+#include "rules.h"
+#include "session.h"
+
+namespace halvora::server {
+
+namespace {
+
+// The world's money: its first currency item, 0 if it has none.
+int CurrencyItem(const World& w) {
+    for (int i = 1; i <= ItemCapacity; ++i)
+        if (w.itemDefined(i) && w.items[static_cast<std::size_t>(i)].Kind == ItemCurrency)
+            return i;
+    return 0;
+}
+
+bool LineOffered(const TradeOffer& t) {
+    return t.GiveItem > 0 && t.GetItem > 0;
+}
+
+} // namespace
+
+void GameServer::onTrade(Session& s, const Request&) {
+    if (!ready(s))
+        return;
+    OnlinePlayer& p = *player(s.slot);
+    const int shop = world_.map(p.ch.map)->Shop;
+    const ShopRecord* sh =
+        shop >= 1 && shop <= ShopCapacity ? &world_.shops[static_cast<std::size_t>(shop)] : nullptr;
+    if (!sh || sh->Name.isBlank())
+        return notice(s.slot, QString::fromLatin1(text::NoShop), colour::Refusal);
+    if (p.shop != shop && !sh->JoinSay.isBlank())
+        notice(s.slot, QStringLiteral("%1: %2").arg(sh->Name.trimmed(), sh->JoinSay.trimmed()),
+               colour::NpcSay);
+    p.shop = shop;
+    MessageBuilder b(out::Trade);
+    b.num(shop).num(sh->FixesItems);
+    for (int t = 1; t <= TradeLineCount; ++t) {
+        const TradeOffer& o = sh->Trades[static_cast<std::size_t>(t)];
+        b.num(o.GiveItem).num(o.GiveValue).num(o.GetItem).num(o.GetValue);
+    }
+    send(s, b.take());
+}
+
+void GameServer::onTradeRequest(Session& s, const Request& r) {
+    // The client sends its list row plus 1, and its list skips empty lines: row n is the
+    // n-th offered line, not line n.
+    const int row = r.number(1, 1, TradeLineCount);
+    if (!ready(s))
+        return;
+    OnlinePlayer& p = *player(s.slot);
+    const int shop = world_.map(p.ch.map)->Shop;
+    const ShopRecord* sh =
+        shop >= 1 && shop <= ShopCapacity ? &world_.shops[static_cast<std::size_t>(shop)] : nullptr;
+    if (!sh || sh->Name.isBlank())
+        return notice(s.slot, QString::fromLatin1(text::NoShop), colour::Refusal);
+    const TradeOffer* line = nullptr;
+    for (int t = 1, n = 0; t <= TradeLineCount && !line; ++t)
+        if (LineOffered(sh->Trades[static_cast<std::size_t>(t)]) && ++n == row)
+            line = &sh->Trades[static_cast<std::size_t>(t)];
+    if (!line || !world_.itemDefined(line->GiveItem) || !world_.itemDefined(line->GetItem))
+        return notice(s.slot, QStringLiteral("That trade is not offered here."), colour::Refusal);
+    const ItemRecord& give = *world_.item(line->GiveItem);
+    const ItemRecord& get = *world_.item(line->GetItem);
+    const int giveValue = std::max(0, line->GiveValue);
+    const int getValue = std::max(1, line->GetValue);
+    if (countItem(p, line->GiveItem) < giveValue)
+        return notice(
+            s.slot,
+            QStringLiteral("You need %1 %2 for that.").arg(giveValue).arg(give.Name.trimmed()),
+            colour::Refusal);
+    // Room for what is bought: a free slot, or a stack it joins.
+    bool room = false;
+    for (int i = 1; i <= InventorySize && !room; ++i) {
+        const InventorySlot& it = p.ch.inventory[static_cast<std::size_t>(i)];
+        room = it.ItemNum == 0 || (it.ItemNum == line->GetItem && !IsEquipmentKind(get.Kind));
+    }
+    if (!room)
+        return notice(s.slot, QString::fromLatin1(text::InventoryFull), colour::Refusal);
+    if (giveValue > 0)
+        takeItem(s.slot, line->GiveItem, giveValue);
+    const int pieces = IsEquipmentKind(get.Kind) ? getValue : 1;
+    int got = 0;
+    for (int i = 0; i < pieces; ++i) {
+        const int at = giveItem(p, line->GetItem, IsEquipmentKind(get.Kind) ? 1 : getValue,
+                                IsEquipmentKind(get.Kind) ? get.Arg1 : 0);
+        if (!at)
+            break;
+        ++got;
+        sendInvSlot(s.slot, at);
+    }
+    p.dirty = true;
+    savePlayer(s.slot);
+    notice(s.slot,
+           QStringLiteral("You trade %1 %2 for %3 %4.")
+               .arg(giveValue)
+               .arg(give.Name.trimmed())
+               .arg(IsEquipmentKind(get.Kind) ? got : getValue)
+               .arg(get.Name.trimmed()),
+           colour::Info);
+}
+
+void GameServer::onFixItem(Session& s, const Request& r) {
+    const int invSlot = r.number(1, 1, InventorySize);
+    if (!ready(s))
+        return;
+    OnlinePlayer& p = *player(s.slot);
+    const int shop = world_.map(p.ch.map)->Shop;
+    const ShopRecord* sh =
+        shop >= 1 && shop <= ShopCapacity ? &world_.shops[static_cast<std::size_t>(shop)] : nullptr;
+    if (!sh || sh->Name.isBlank())
+        return notice(s.slot, QString::fromLatin1(text::NoShop), colour::Refusal);
+    if (sh->FixesItems != 1)
+        return notice(s.slot, QString::fromLatin1(text::NoRepairs), colour::Refusal);
+    InventorySlot& slot = p.ch.inventory[static_cast<std::size_t>(invSlot)];
+    const ItemRecord* def = world_.item(slot.ItemNum);
+    if (!def || def->Name.isBlank())
+        return notice(s.slot, QString::fromLatin1(text::EmptyInventorySlot), colour::Refusal);
+    const QString name = def->Name.trimmed();
+    if (!IsEquipmentKind(def->Kind) || def->Unbreakable || def->Arg1 <= 0)
+        return notice(s.slot, QStringLiteral("The %1 cannot be repaired.").arg(name),
+                      colour::Refusal);
+    if (slot.Durability <= 0 || slot.Durability >= def->Arg1)
+        return notice(s.slot, QStringLiteral("The %1 is as good as new.").arg(name), colour::Info);
+    const int price = rules::RepairPrice(*def, slot.Durability);
+    const int money = CurrencyItem(world_);
+    if (price > 0 && (!money || countItem(p, money) < price))
+        return notice(
+            s.slot,
+            QStringLiteral("Repairing the %1 costs %2 %3.")
+                .arg(name)
+                .arg(price)
+                .arg(money ? world_.item(money)->Name.trimmed() : QStringLiteral("coins")),
+            colour::Refusal);
+    if (price > 0)
+        takeItem(s.slot, money, price);
+    slot.Durability = def->Arg1;
+    p.dirty = true;
+    sendInvSlot(s.slot, invSlot);
+    savePlayer(s.slot);
+    notice(s.slot,
+           QStringLiteral("Your %1 is repaired for %2 %3.")
+               .arg(name)
+               .arg(price)
+               .arg(world_.item(money)->Name.trimmed()),
+           colour::Info);
+}
+
+void GameServer::onInnSleep(Session& s, const Request&) {
+    if (!ready(s))
+        return;
+    OnlinePlayer& p = *player(s.slot);
+    const auto inn = world_.inns.find(p.ch.map);
+    if (inn == world_.inns.end())
+        return notice(s.slot, QString::fromLatin1(text::NoInn), colour::Refusal);
+    const int price = inn->second;
+    const int money = CurrencyItem(world_);
+    if (price > 0 && money) {
+        if (countItem(p, money) < price)
+            return notice(s.slot,
+                          QStringLiteral("A bed costs %1 %2.")
+                              .arg(price)
+                              .arg(world_.item(money)->Name.trimmed()),
+                          colour::Refusal);
+        takeItem(s.slot, money, price);
+    }
+    p.ch.hp = p.maxHp;
+    p.ch.mp = p.maxMp;
+    p.ch.sp = p.maxSp;
+    p.dirty = true;
+    sendVitals(s.slot);
+    savePlayer(s.slot);
+    notice(s.slot, QStringLiteral("You sleep soundly and wake up refreshed."), colour::Info);
+}
+
+} // namespace halvora::server
