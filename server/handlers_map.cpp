@@ -96,7 +96,8 @@ void GameServer::enterGame(Session& s, Character ch) {
             for (int dy = -r; dy <= r; ++dy)
                 for (int dx = -r; dx <= r; ++dx)
                     if (tileFreeForPlayer(ch.map, x + dx, y + dy, 0) &&
-                        world_.map(ch.map)->tile(x + dx, y + dy).Attribute != TileWarp) {
+                        world_.map(ch.map)->tile(x + dx, y + dy).Attribute != TileWarp &&
+                        world_.map(ch.map)->tile(x + dx, y + dy).Attribute != TileKill) {
                         x += dx;
                         y += dy;
                         return;

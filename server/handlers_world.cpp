@@ -48,22 +48,21 @@ void GameServer::spawnNpc(int map, int npcSlot) {
     n = {};
     if (num <= 0 || !world_.npc(num) || !settings_.spawnNpcs)
         return;
-    for (int tries = 0; tries < 100; ++tries) {
-        const int x = static_cast<int>(rng_.bounded(MapColumns));
-        const int y = static_cast<int>(rng_.bounded(MapRows));
-        if (tileFreeForNpc(map, x, y)) {
-            n = {num, x, y, DirDown};
-            n.hp = world_.npc(num)->StartHP;
-            sendToMap(map, MessageBuilder(out::SpawnNpc)
-                               .num(npcSlot)
-                               .num(num)
-                               .num(x)
-                               .num(y)
-                               .num(n.dir)
-                               .take());
-            return;
-        }
+    // A random free tile, however few there are; with none, it tries again later.
+    int free[MapTileCount], count = 0;
+    for (int i = 0; i < MapTileCount; ++i)
+        if (tileFreeForNpc(map, i % MapColumns, i / MapColumns))
+            free[count++] = i;
+    if (count == 0) {
+        n.respawnAtMs = nowMs() + rules::NpcMinRespawnMs;
+        return;
     }
+    const int i = free[rng_.bounded(static_cast<quint32>(count))];
+    n = {num, i % MapColumns, i / MapColumns, DirDown};
+    n.hp = world_.npc(num)->StartHP;
+    sendToMap(
+        map,
+        MessageBuilder(out::SpawnNpc).num(npcSlot).num(num).num(n.x).num(n.y).num(n.dir).take());
 }
 
 void GameServer::spawnMapContents(int map) {

@@ -342,6 +342,19 @@ void CheckLinks(const World& w, QStringList& errors) {
     const MapRecord* start = w.map(w.startMap);
     if (!start || !Standable(*start, w.startX, w.startY))
         errors << QStringLiteral("world.txt: the start position is not on a free tile of a map");
+    // What shops trade, NPCs drop and scrolls teach must exist.
+    for (int i = 1; i <= ShopCapacity; ++i)
+        for (const TradeOffer& t : w.shops[static_cast<std::size_t>(i)].Trades)
+            if (t.GiveItem > 0 && t.GetItem > 0 &&
+                (!w.itemDefined(t.GiveItem) || !w.itemDefined(t.GetItem)))
+                errors << QStringLiteral("shops.txt: shop %1 trades an item that is not defined")
+                              .arg(i);
+    for (int i = 1; i <= NpcCapacity; ++i)
+        for (const NpcDrop& d : w.npcs[static_cast<std::size_t>(i)].Drops)
+            if (d.ItemNum > 0 && !w.itemDefined(d.ItemNum))
+                errors << QStringLiteral("npcs.txt: npc %1 drops item %2, which is not defined")
+                              .arg(i)
+                              .arg(d.ItemNum);
     for (const auto& [inn, price] : w.inns)
         if (!w.map(inn))
             errors << QStringLiteral("world.txt: the inn's map %1 does not exist").arg(inn);

@@ -25,9 +25,10 @@ TEST_F(Accounts, NewAccountRefusalsAreExplained) {
         QByteArray name, password;
         const char* says;
     } cases[] = {
-        {"Al", "secret1", "account name is 3 to 20"}, {"1alice", "secret1", "starts with a letter"},
-        {"Ali ce", "secret1", "letters or digits"},   {"Bob", "abc", "password is 4 to 20"},
-        {"Bob", "has blank", "without blanks"},       {"ALICE", "secret1", "already taken"},
+        {"Al", "secret1", "account name is 3 to 20"}, {"1alice", "secret1", "without numbers"},
+        {"alice7", "secret1", "without numbers"},     {"Ali ce", "secret1", "3 to 20 letters"},
+        {"Bob", "abc", "password is 4 to 20"},        {"Bob", "has blank", "without blanks"},
+        {"ALICE", "secret1", "already taken"},
     };
     for (const auto& c : cases)
         EXPECT_TRUE(client.alertFor("newaccount", {c.name, c.password}).contains(c.says)) << c.says;

@@ -28,24 +28,35 @@ protected:
 } // namespace
 
 TEST_F(Game, PlayersSeeEachOtherMoveAndAreStoppedByWalls) {
-    // Alice stands on the start tile (7,7); Bob, who came second, next to it.
-    a.send("playermove", {"3", "1"}); // right
+    // Alice stands on the start tile (10,7), an open tile of the square; Bob, who came
+    // second, next to it.
+    a.send("playermove", {"1", "1"}); // down
     const Fields move = b.waitFor("playermove");
     ASSERT_EQ(move.size(), 7);
     EXPECT_EQ(move[1].toInt(), slotA);
-    EXPECT_EQ(move[4], "3");
+    EXPECT_EQ(move[4], "1");
     EXPECT_EQ(move[5], "1");
-    // Up from (8,7) reaches (8,6); the fountain stands to its left at (7,6).
+    // Down again to (10,9); the signpost stands to its right at (11,9).
     QThread::msleep(450);
-    a.send("playermove", {"0", "1"});
+    a.send("playermove", {"1", "1"});
     ASSERT_FALSE(b.waitFor("playermove").isEmpty());
     QThread::msleep(450);
-    a.send("playermove", {"2", "1"}); // into the fountain
+    a.send("playermove", {"3", "1"}); // into the signpost
     const Fields xy = a.waitFor("playerxy");
     ASSERT_EQ(xy.size(), 3);
-    EXPECT_EQ(xy[1], "8");
-    EXPECT_EQ(xy[2], "6");
+    EXPECT_EQ(xy[1], "10");
+    EXPECT_EQ(xy[2], "9");
     EXPECT_TRUE(b.none("playermove"));
+}
+
+TEST_F(Game, NoFightingInTown) {
+    // Bob stands at (9,6), up and left of Alice: she steps up beside him and swings left.
+    a.send("playermove", {"0", "1"});
+    ASSERT_FALSE(b.waitFor("playermove").isEmpty());
+    a.send("playerdir", {"2"});
+    a.send("attack");
+    EXPECT_EQ(a.waitFor("playermsg").value(1), "This is a safe place: no fighting here.");
+    EXPECT_TRUE(b.none("playerhp"));
 }
 
 TEST_F(Game, StepsFasterThanRunningAreRefused) {

@@ -41,7 +41,7 @@ TEST(Persistence, AStopSavesWhereEveryoneStands) {
         Client c;
         ASSERT_TRUE(c.connectTo(server.port()));
         ASSERT_GT(c.enterWorld("alice", "Aria"), 0);
-        Walk(c, {"3", "3"}); // (7,7) -> (9,7)
+        Walk(c, {"3", "3"}); // (10,7) -> (12,7)
         EXPECT_TRUE(c.none("playerxy", 100));
         server.terminate(); // saves everyone
         EXPECT_EQ(server.process().exitCode(), 0);
@@ -52,7 +52,7 @@ TEST(Persistence, AStopSavesWhereEveryoneStands) {
     const Fields me = Rejoin(c, server.port(), "alice");
     ASSERT_EQ(me.size(), 10);
     EXPECT_EQ(me[2], "Aria");
-    EXPECT_EQ(me[5], "9");
+    EXPECT_EQ(me[5], "12");
     EXPECT_EQ(me[6], "7");
 }
 
@@ -64,7 +64,7 @@ TEST(Persistence, KillNineKeepsAccountsCharactersAndMapChanges) {
         Client c;
         ASSERT_TRUE(c.connectTo(server.port()));
         ASSERT_GT(c.enterWorld("alice", "Aria"), 0);
-        Walk(c, {"1", "1", "1", "1"}); // down the road to the town's south edge
+        Walk(c, {"1", "1", "1", "2", "2", "2", "1"}); // down the road to the south edge
         c.send("requestnewmap", {"1"});
         ASSERT_EQ(c.waitFor("checkformap").value(1), "2");
         server.kill();
@@ -94,7 +94,7 @@ TEST(Persistence, ThePeriodicSaveBoundsWhatAKillNineLoses) {
         Client c;
         ASSERT_TRUE(c.connectTo(server.port()));
         ASSERT_GT(c.enterWorld("alice", "Aria"), 0);
-        Walk(c, {"3"});        // (7,7) -> (8,7), no map change
+        Walk(c, {"3"});        // (10,7) -> (11,7), no map change
         QThread::msleep(4000); // a periodic save later, with room for a loaded machine
         server.kill();
     }
@@ -103,5 +103,5 @@ TEST(Persistence, ThePeriodicSaveBoundsWhatAKillNineLoses) {
     Client c;
     const Fields me = Rejoin(c, server.port(), "alice");
     ASSERT_EQ(me.size(), 10);
-    EXPECT_EQ(me[5], "8");
+    EXPECT_EQ(me[5], "11");
 }

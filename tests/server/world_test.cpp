@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <set>
 
 using namespace halvora;
 using namespace halvora::server;
@@ -61,6 +62,46 @@ TEST(World, BuiltinWorldLoadsAndIsJoinedUp) {
         inside = inside || m.Inside != 0;
     }
     EXPECT_TRUE(key && shop && inside);
+}
+
+TEST(World, BuiltinWorldHasAnHourOfPlay) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(InstallBuiltinWorld(dir.path(), nullptr));
+    World w;
+    QStringList errors;
+    ASSERT_TRUE(LoadWorld(dir.path(), BuiltinCatalogue(), w, errors));
+    // Monsters give more experience the further out they live.
+    auto mostExp = [&](const char* name) {
+        for (const auto& [n, m] : w.maps)
+            if (m.Name.trimmed() == QLatin1String(name)) {
+                int best = 0;
+                for (int i = 1; i <= MapNpcCapacity; ++i)
+                    if (const NpcRecord* npc = w.npc(m.Npcs[static_cast<std::size_t>(i)]))
+                        best = std::max<int>(best, npc->ExpGiven);
+                return best;
+            }
+        return -1;
+    };
+    EXPECT_LT(mostExp("Green Fields"), mostExp("Whisper Forest"));
+    EXPECT_LT(mostExp("Whisper Forest"), mostExp("Stony Hills"));
+    EXPECT_LT(mostExp("Stony Hills"), mostExp("Old Cave"));
+    // Every class has a spell; a shop repairs; there is an inn; weapons come in three tiers.
+    for (int c = 1; c <= static_cast<int>(w.classes.size()); ++c) {
+        bool has = false;
+        for (const SpellRecord& s : w.spells)
+            has = has || (!s.Name.isBlank() && s.ClassReq == c);
+        EXPECT_TRUE(has) << c;
+    }
+    bool repairs = false;
+    for (const ShopRecord& s : w.shops)
+        repairs = repairs || s.FixesItems == 1;
+    EXPECT_TRUE(repairs);
+    EXPECT_FALSE(w.inns.empty());
+    std::set<int> weaponStrengths;
+    for (const ItemRecord& it : w.items)
+        if (it.Kind == ItemWeapon)
+            weaponStrengths.insert(it.Arg2);
+    EXPECT_GE(weaponStrengths.size(), 3u);
 }
 
 TEST(World, ParsesLegendAndLayout) {
