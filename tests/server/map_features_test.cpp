@@ -116,7 +116,7 @@ TEST_F(MapFeatures, ItemsArePickedUpOnce) {
     ASSERT_EQ(items.size(), 101);
     EXPECT_TRUE(items.join(',').contains("1,10,0,3,9")) << items.join(',').toStdString();
     c.send("mapgetitem");
-    EXPECT_EQ(c.waitFor("playerinvupdate").mid(1), (Fields{"1", "1", "30", "0"})); // 20 + 10 coins
+    EXPECT_EQ(c.waitFor("playerinvupdate").mid(1), (Fields{"1", "1", "50", "0"})); // 40 + 10 coins
     const Fields gone = c.waitFor("spawnitem");
     EXPECT_EQ(gone.mid(2), (Fields{"0", "0", "0", "0", "0"}));
     c.send("mapgetitem");
