@@ -302,7 +302,9 @@ void GameServer::onMessage(Session& s, QByteArrayView message) {
     }
     const bool broadcast = !touched_.empty();
     flushTouched();
-    if (latency_.enabled() && broadcast && (it->first == "playermove" || it->first == "saymsg"))
+    if (latency_.enabled() && broadcast &&
+        (it->first == "playermove" || it->first == "saymsg" || it->first == "attack" ||
+         it->first == "cast"))
         latency_.add((SteadyNanos() - arrived) / 1000,
                      (LatencyLog::ThreadCpuNanos() - arrivedCpu) / 1000);
 }

@@ -1,13 +1,16 @@
-// halvora-loadtest: starts halvora-server in a fresh data folder, connects bots on loopback,
-// lets each walk five steps a second, chat every ten seconds and ask for its statistics twenty
-// times a second, then reports the server's request-to-broadcast times and its CPU use.
-// Bounded in bots and time; stops by itself.
+// halvora-loadtest: starts halvora-server in a fresh data folder whose characters begin on the
+// Green Fields (where players may fight), connects bots on loopback, lets each walk five steps
+// a second, attack what stands next to it (NPCs and other bots) once a second, cast its spell
+// every two seconds, chat every ten seconds and ask for its statistics twenty times a second,
+// then reports the server's request-to-broadcast times and its CPU use. Bounded in bots and
+// time; stops by itself.
 #include "data/constants.h"
 #include "data/records.h"
 #include "net/framing.h"
 #include "net/map_wire.h"
 #include "net/message.h"
 #include "net/message_builder.h"
+#include "world.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -28,6 +31,11 @@ using namespace halvora;
 
 namespace {
 
+// Account names are letters only.
+QString AccountName(int index) {
+    return QStringLiteral("bot") + QChar(u'a' + index / 26) + QChar(u'a' + index % 26);
+}
+
 QElapsedTimer Clock;
 std::map<int, qint64> LastMoveSent; // by player slot: when its latest step left the bot
 std::vector<qint64> ObservedMicros; // first bot to see a step: send to receive
@@ -44,8 +52,9 @@ struct Bot {
     MapRecord map;
     std::map<int, std::pair<int, int>> others; // slot -> position on our map
     std::map<int, std::pair<int, int>> npcs;
-    int tick = 0;
-    long statsSent = 0, statsAnswered = 0, movesSent = 0, refused = 0, chats = 0;
+    int tick = 0, dir = DirDown;
+    long statsSent = 0, statsAnswered = 0, movesSent = 0, refused = 0, chats = 0, attacks = 0,
+         casts = 0, deaths = 0;
     QTimer timer;
 
     void send(const QByteArray& m) { socket.write(m); }
@@ -73,6 +82,7 @@ struct Bot {
             if (freeTile(x + s.dx, y + s.dy)) {
                 x += s.dx;
                 y += s.dy;
+                dir = d;
                 LastMoveSent[slot] = Clock.nsecsElapsed();
                 MoveSeen[slot] = false;
                 send(MessageBuilder("playermove").num(d).num(2).take());
@@ -82,11 +92,36 @@ struct Bot {
         }
     }
 
+    // Turns towards an NPC or bot on a neighbouring tile, if there is one, and strikes.
+    void attack() {
+        for (int d = 0; d < 4; ++d) {
+            const auto s = StepOf(d);
+            bool there = false;
+            for (const auto& [k, p] : npcs)
+                there = there || (p.first == x + s.dx && p.second == y + s.dy);
+            for (const auto& [k, p] : others)
+                there = there || (p.first == x + s.dx && p.second == y + s.dy);
+            if (there) {
+                if (d != dir)
+                    send(MessageBuilder("playerdir").num(d).take());
+                dir = d;
+                break;
+            }
+        }
+        send(MessageBuilder("attack").take());
+        ++attacks;
+    }
+
     void onTick() {
         ++tick;
         send(MessageBuilder("getstats").take());
         ++statsSent;
-        if ((tick + index) % 4 == 0)
+        if ((tick + index) % 20 == 0)
+            attack();
+        else if ((tick + index * 7) % 40 == 1) {
+            send(MessageBuilder("cast").num(1).take());
+            ++casts;
+        } else if ((tick + index) % 4 == 0)
             step();
         if ((tick + index) % 20 == 0)
             send(MessageBuilder("playershpmp").take());
@@ -117,6 +152,7 @@ struct Bot {
                     send(MessageBuilder("usechar").num(1).take());
             } else if (name == "checkformap") {
                 others.clear();
+                deaths += inGame ? 1 : 0; // a map change in the game: a death
                 send(MessageBuilder("needmap").text(QByteArrayView("yes")).take());
             } else if (name == "mapdata") {
                 DecodeMapFields(r, 2, map);
@@ -125,6 +161,8 @@ struct Bot {
                 for (int i = 0; i < MapNpcCapacity; ++i)
                     if (r.i32(1 + 4 * i))
                         npcs[i + 1] = {r.i32(2 + 4 * i), r.i32(3 + 4 * i)};
+            } else if (name == "npcdead") {
+                npcs.erase(r.i32(1));
             } else if (name == "spawnnpc" || name == "npcmove") {
                 const int k = r.i32(1);
                 npcs[k] = name == "spawnnpc" ? std::pair{r.i32(3), r.i32(4)}
@@ -154,11 +192,15 @@ struct Bot {
                 ++statsAnswered;
             } else if (name == "ingame") {
                 inGame = true;
+                // Read the spell scrolls every character starts with; the one of its class
+                // teaches the spell cast from the first entry.
+                for (int s = 4; s <= 7; ++s)
+                    send(MessageBuilder("USEITEM").num(s).take());
                 entered();
             } else if (name == "alertmsg") {
                 if (r.text(1).contains(QLatin1String("created")))
                     send(MessageBuilder("login")
-                             .text(QStringLiteral("bot%1").arg(index))
+                             .text(AccountName(index))
                              .text(QByteArrayView("secret1"))
                              .num(4)
                              .num(1)
@@ -172,6 +214,36 @@ struct Bot {
         }
     }
 };
+
+// The built-in world with the characters starting, and coming back after a death, on the
+// Green Fields, where players may fight; each carries a scroll for every class.
+bool PrepareWorld(const QString& folder) {
+    if (!QDir().mkpath(folder) || !server::InstallBuiltinWorld(folder, nullptr))
+        return false;
+    auto rewrite = [&](const QString& file, const QString& key, const QString& line,
+                       const QString& extra) {
+        QFile f(QDir(folder).filePath(file));
+        if (!f.open(QIODevice::ReadOnly))
+            return false;
+        QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+        f.close();
+        for (QString& l : lines)
+            if (l.startsWith(key))
+                l = line;
+        lines << extra;
+        f.setPermissions(f.permissions() | QFile::WriteOwner);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return false;
+        f.write(lines.join(QLatin1Char('\n')).toUtf8());
+        return true;
+    };
+    return rewrite(QStringLiteral("world.txt"), QStringLiteral("start ="),
+                   QStringLiteral("start = 2 7 7"),
+                   QStringLiteral("starter_item = 14 1\nstarter_item = 37 1\n"
+                                  "starter_item = 40 1\nstarter_item = 39 1\n")) &&
+           rewrite(QStringLiteral("maps/02-fields.txt"), QStringLiteral("boot ="),
+                   QStringLiteral("boot = 2 7 7"), QString());
+}
 
 double CpuSeconds(qint64 pid) {
     QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
@@ -216,6 +288,10 @@ int main(int argc, char* argv[]) {
         // Bots run at five steps a second for the whole minute: running costs no stamina here.
         ini.write("run_stamina_cost = 0\n");
     }
+    if (!PrepareWorld(data.filePath(QStringLiteral("world")))) {
+        std::fprintf(stderr, "cannot prepare the world in %s\n", qPrintable(data.path()));
+        return 1;
+    }
     QProcess server;
     server.start(serverPath, {"--port", "0", "--data", data.path(), "--latency-report", report});
     if (!server.waitForStarted(5000) || !server.waitForReadyRead(10000)) {
@@ -247,8 +323,12 @@ int main(int argc, char* argv[]) {
                 const int lost = disconnected; // before the server's own stop closes everyone
                 server.terminate();
                 server.waitForFinished(10000);
-                long sent = 0, answered = 0, moves = 0, refused = 0, chats = 0;
+                long sent = 0, answered = 0, moves = 0, refused = 0, chats = 0, attacks = 0,
+                     casts = 0, deaths = 0;
                 for (auto& b : bots) {
+                    attacks += b->attacks;
+                    casts += b->casts;
+                    deaths += b->deaths;
                     sent += b->statsSent;
                     answered += b->statsAnswered;
                     moves += b->movesSent;
@@ -257,7 +337,8 @@ int main(int argc, char* argv[]) {
                 }
                 QFile f(report);
                 f.open(QIODevice::ReadOnly);
-                std::printf("server request-to-broadcast times (playermove, saymsg):\n%s",
+                std::printf("server request-to-broadcast times (playermove, saymsg, attack, "
+                            "cast):\n%s",
                             f.readAll().constData());
                 std::printf(
                     "bots seeing a step (send to first receive): p50 %lld us, p99 %lld us\n",
@@ -267,7 +348,8 @@ int main(int argc, char* argv[]) {
                 std::printf("steps sent %ld (refused %ld), chat lines %ld, getstats %ld answered "
                             "%ld, disconnected %d\n",
                             moves, refused, chats, sent, answered, lost);
-                app.exit(lost == 0 && answered == sent ? 0 : 1);
+                std::printf("attacks %ld, casts %ld, deaths %ld\n", attacks, casts, deaths);
+                app.exit(lost == 0 && answered >= sent ? 0 : 1); // levels and kills add a few
             });
         });
     };
@@ -292,7 +374,7 @@ int main(int argc, char* argv[]) {
         });
         QObject::connect(&raw->socket, &QTcpSocket::connected, &app, [raw] {
             raw->send(MessageBuilder("newaccount")
-                          .text(QStringLiteral("bot%1").arg(raw->index))
+                          .text(AccountName(raw->index))
                           .text(QByteArrayView("secret1"))
                           .take());
         });
