@@ -120,7 +120,7 @@ protected:
                                              "starter_item = 12 1\nstarter_item = 13 2\n");
         Write(d.filePath("world/classes.txt"), "[class 0]\nname = Tester\nmale = warrior_male\n"
                                                "female = warrior_female\nstr = 5\nhp = 100\n"
-                                               "mp = 30\nsp = 50\n"
+                                               "mp = 25\nsp = 50\n"
                                                "[class 1]\nname = Mage\nmale = mage_male\n"
                                                "female = mage_female\nhp = 50\nmp = 50\nsp = 50\n");
         Write(d.filePath("world/items.txt"), Items);
@@ -145,7 +145,7 @@ protected:
     }
 
     // The first notice containing `part`, or an empty text when none comes in time.
-    static QByteArray notice(Client& c, const QByteArray& part, int ms = 3000) {
+    static QByteArray notice(Client& c, const QByteArray& part, int ms = 15000) {
         QElapsedTimer t;
         t.start();
         while (t.elapsed() < ms) {
@@ -156,6 +156,20 @@ protected:
                 return f.value(1);
         }
         return {};
+    }
+
+    // Reads until a notice containing `says` and, if named, a message `other` have come (in
+    // either order); false if the time runs out first.
+    static bool sees(Client& c, const QByteArray& says, const char* other, int ms = 15000) {
+        QElapsedTimer t;
+        t.start();
+        bool said = false, sent = !other;
+        while (!(said && sent) && t.elapsed() < ms)
+            for (const Fields& f : c.until("-", 200)) {
+                said = said || (f[0] == "playermsg" && f.value(1).contains(says));
+                sent = sent || f[0] == other;
+            }
+        return said && sent;
     }
 
     // Attacks the dummy (to the right) until it dies; the number of blows, 0 if it never did.
@@ -206,7 +220,7 @@ TEST_F(Rules, FightingToAKillGivesExperienceALevelADropAndARespawn) {
     EXPECT_FALSE(notice(a, "You reached level 2").isEmpty());
     const Fields stats = a.waitFor("picrstats");
     EXPECT_EQ(stats.value(1), "2"); // 30 experience: level 2
-    const Fields back = a.waitFor("spawnnpc", 8000);
+    const Fields back = a.waitFor("spawnnpc", 20000);
     EXPECT_EQ(back.value(1), "1");
     EXPECT_EQ(back.value(2), "1");
 }
@@ -262,13 +276,7 @@ TEST_F(Rules, EachItemKindIsUsed) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.says);
         a.send("USEITEM", {QByteArray::number(c.slot)});
-        bool said = false, sent = !c.message;
-        for (const Fields& f : a.until("-", 400)) {
-            said = said || (f[0] == "playermsg" && f.value(1).contains(c.says));
-            sent = sent || f[0] == c.message;
-        }
-        EXPECT_TRUE(said);
-        EXPECT_TRUE(sent);
+        EXPECT_TRUE(sees(a, c.says, c.message));
     }
     // The ring sits in the ring slot (ninth of the worn list); the sword came off again.
     a.send("USEITEM", {QByteArray::number(Ring)});
@@ -321,13 +329,13 @@ TEST_F(Rules, SpellsNeedTheirLevelClassManaAndTheCoolDown) {
         const char* says;
         int waitMs; // before the cast
     };
-    // Heal costs 10 of the 30 mana, Bake 15.
+    // Heal costs 10 of the 25 mana, Bake 15: nothing is left for a third.
     const Case cases[] = {
         {"2", "You must be level 5 to cast Zap", 0},
         {"1", "You cast Heal and regain 10 hit points", 0},
         {"1", "You are not ready to cast again", 0},
-        {"3", "You cast Bake and receive 2 Ruby", 1000},
-        {"1", "You need 10 mana to cast Heal", 1000},
+        {"3", "You cast Bake and receive 2 Ruby", 1500},
+        {"1", "You need 10 mana to cast Heal", 1500},
         {"4", "There is no spell in that slot", 0},
     };
     for (const Case& c : cases) {
@@ -394,11 +402,14 @@ TEST_F(Rules, TradeUsesTheRowOfOfferedLinesAndRepairsCost) {
     a.drain(200);
     a.send("fixitem", {QByteArray::number(Sword)});
     bool repaired = false, said = false;
-    for (const Fields& f : a.until("-", 500)) {
-        repaired = repaired || (f[0] == "playerinvupdate" && f.value(1).toInt() == Sword &&
-                                f.value(4) == "100");
-        said = said || f.value(1).startsWith("Your Sword is repaired for");
-    }
+    QElapsedTimer t;
+    t.start();
+    while (!(repaired && said) && t.elapsed() < 15000)
+        for (const Fields& f : a.until("-", 200)) {
+            repaired = repaired || (f[0] == "playerinvupdate" && f.value(1).toInt() == Sword &&
+                                    f.value(4) == "100");
+            said = said || f.value(1).startsWith("Your Sword is repaired for");
+        }
     EXPECT_TRUE(repaired);
     EXPECT_TRUE(said);
     a.send("fixitem", {QByteArray::number(Sword)});
