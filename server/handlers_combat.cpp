@@ -306,9 +306,8 @@ void GameServer::killPlayer(int victim, int attacker, int npcNum) {
            QStringLiteral("You have died. You wake up in %1.").arg(world_.map(to)->Name.trimmed()),
            colour::Hurt);
     sendVitals(victim);
-    beginMapTransfer(victim, to, x, y);
+    beginMapTransfer(victim, to, x, y); // saved there if it leads to another map
     sendStats(victim);
-    savePlayer(victim);
 }
 
 void GameServer::gainExp(int slot, qint64 exp) {
@@ -340,9 +339,8 @@ void GameServer::gainExp(int slot, qint64 exp) {
                       .num(colour::Arrival)
                       .take(),
                   slot);
-        savePlayer(slot);
     }
-    sendStats(slot);
+    sendStats(slot); // on disk with the next periodic save
 }
 
 void GameServer::wearOut(int slot, bool weapon) {
