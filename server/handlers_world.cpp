@@ -232,9 +232,9 @@ int GameServer::giveItem(OnlinePlayer& p, int item, int value, int durability) {
 }
 
 void GameServer::onMapGetItem(Session& s, const Request&) {
-    OnlinePlayer& p = *player(s.slot);
-    if (p.awaitingMap)
+    if (!ready(s))
         return;
+    OnlinePlayer& p = *player(s.slot);
     LiveMap& lm = live(p.ch.map);
     for (int i = 1; i <= MapItemCapacity; ++i) {
         MapItemSlot& it = lm.items[static_cast<std::size_t>(i)];
