@@ -104,8 +104,7 @@ inline constexpr std::string_view ChatTooFast = "You are talking too fast.";
 inline constexpr std::string_view NotOnline = "%1 is not online.";
 inline constexpr std::string_view InventoryFull = "Your inventory is full.";
 inline constexpr std::string_view NothingHere = "There is nothing here to pick up.";
-// Game rules.
-inline constexpr std::string_view WaitForMap = "Wait until the map has loaded.";
+// Game rules (waiting for a map: WaitForMap below).
 inline constexpr std::string_view NotAlive = "You cannot do that while dead.";
 inline constexpr std::string_view SafeZone = "This is a safe place: no fighting here.";
 inline constexpr std::string_view NowPlayerKiller =
