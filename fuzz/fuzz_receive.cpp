@@ -2,12 +2,12 @@
 // fresh ClientState with every handler registered. Each message is also read field by field and
 // as every whole-record format, so the reader and decoders meet the same input.
 #include "data/client_state.h"
+#include "families.h"
 #include "net/dispatcher.h"
 #include "net/framing.h"
 #include "net/map_wire.h"
 #include "net/message.h"
 #include "net/record_wire.h"
-#include "register_all.h"
 #include <algorithm>
 #include <fuzzer/FuzzedDataProvider.h>
 #include <memory>

@@ -3,7 +3,8 @@
 // a second, attack what stands next to it (NPCs and other bots) once a second, cast its spell
 // every two seconds, chat every ten seconds and ask for its statistics twenty times a second,
 // then reports the server's request-to-broadcast times and its CPU use. Bounded in bots and
-// time; stops by itself.
+// time; stops by itself. With --port the bots join a server already running on loopback instead
+// (the soak test), and only the bots' own figures are reported.
 #include "data/constants.h"
 #include "data/records.h"
 #include "net/framing.h"
@@ -268,6 +269,7 @@ qint64 Percentile(std::vector<qint64> v, double q) {
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     int botCount = 70, seconds = 60;
+    quint16 port = 0;
     QString serverPath =
         QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("halvora-server"));
     const QStringList args = app.arguments();
@@ -275,9 +277,11 @@ int main(int argc, char* argv[]) {
         if (args[i] == QLatin1String("--bots"))
             botCount = std::clamp(args[i + 1].toInt(), 1, PlayerCapacity);
         else if (args[i] == QLatin1String("--seconds"))
-            seconds = std::clamp(args[i + 1].toInt(), 1, 600);
+            seconds = std::clamp(args[i + 1].toInt(), 1, 3600);
         else if (args[i] == QLatin1String("--server"))
             serverPath = args[i + 1];
+        else if (args[i] == QLatin1String("--port"))
+            port = static_cast<quint16>(args[i + 1].toUInt());
     }
     Clock.start();
     QTemporaryDir data;
@@ -293,14 +297,20 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     QProcess server;
-    server.start(serverPath, {"--port", "0", "--data", data.path(), "--latency-report", report});
-    if (!server.waitForStarted(5000) || !server.waitForReadyRead(10000)) {
-        std::fprintf(stderr, "the server did not start\n");
-        return 1;
+    if (port == 0) {
+        server.start(serverPath,
+                     {"--port", "0", "--data", data.path(), "--latency-report", report});
+        if (!server.waitForStarted(5000) || !server.waitForReadyRead(10000)) {
+            std::fprintf(stderr, "the server did not start\n");
+            return 1;
+        }
+        const QByteArray line = server.readLine().trimmed();
+        port = static_cast<quint16>(line.mid(line.lastIndexOf(':') + 1).toUInt());
+        std::printf("%s; %d bots, %d s\n", line.constData(), botCount, seconds);
+    } else {
+        std::printf("joining 127.0.0.1:%u; %d bots, %d s\n", port, botCount, seconds);
     }
-    const QByteArray line = server.readLine().trimmed();
-    const quint16 port = static_cast<quint16>(line.mid(line.lastIndexOf(':') + 1).toUInt());
-    std::printf("%s; %d bots, %d s\n", line.constData(), botCount, seconds);
+    const bool ownServer = server.state() == QProcess::Running;
 
     std::vector<std::unique_ptr<Bot>> bots;
     int entered = 0, disconnected = 0;
@@ -310,19 +320,21 @@ int main(int argc, char* argv[]) {
     auto beginMeasuring = [&] {
         measuring = true;
         ObservedMicros.clear();
-        cpuStart = CpuSeconds(server.processId());
+        cpuStart = ownServer ? CpuSeconds(server.processId()) : 0;
         wallStart = Clock.elapsed();
         for (auto& b : bots)
             b->timer.start(50);
         QTimer::singleShot(seconds * 1000, &app, [&] {
             for (auto& b : bots)
                 b->timer.stop();
-            const double cpu = CpuSeconds(server.processId()) - cpuStart;
+            const double cpu = ownServer ? CpuSeconds(server.processId()) - cpuStart : 0;
             const double wall = static_cast<double>(Clock.elapsed() - wallStart) / 1000.0;
             QTimer::singleShot(1500, &app, [&, cpu, wall] {
                 const int lost = disconnected; // before the server's own stop closes everyone
-                server.terminate();
-                server.waitForFinished(10000);
+                if (ownServer) {
+                    server.terminate();
+                    server.waitForFinished(10000);
+                }
                 long sent = 0, answered = 0, moves = 0, refused = 0, chats = 0, attacks = 0,
                      casts = 0, deaths = 0;
                 for (auto& b : bots) {
@@ -336,15 +348,16 @@ int main(int argc, char* argv[]) {
                     chats += b->chats;
                 }
                 QFile f(report);
-                f.open(QIODevice::ReadOnly);
-                std::printf("server request-to-broadcast times (playermove, saymsg, attack, "
-                            "cast):\n%s",
-                            f.readAll().constData());
+                if (ownServer && f.open(QIODevice::ReadOnly))
+                    std::printf("server request-to-broadcast times (playermove, saymsg, attack, "
+                                "cast):\n%s",
+                                f.readAll().constData());
                 std::printf(
                     "bots seeing a step (send to first receive): p50 %lld us, p99 %lld us\n",
                     Percentile(ObservedMicros, 0.5), Percentile(ObservedMicros, 0.99));
-                std::printf("server CPU: %.2f s in %.1f s = %.1f%% of one core\n", cpu, wall,
-                            100.0 * cpu / wall);
+                if (ownServer)
+                    std::printf("server CPU: %.2f s in %.1f s = %.1f%% of one core\n", cpu, wall,
+                                100.0 * cpu / wall);
                 std::printf("steps sent %ld (refused %ld), chat lines %ld, getstats %ld answered "
                             "%ld, disconnected %d\n",
                             moves, refused, chats, sent, answered, lost);
@@ -384,7 +397,8 @@ int main(int argc, char* argv[]) {
     // Bounded whatever happens.
     QTimer::singleShot((seconds + 120) * 1000, &app, [&] {
         std::fprintf(stderr, "gave up: %d of %d bots entered\n", entered, botCount);
-        server.kill();
+        if (ownServer)
+            server.kill();
         app.exit(2);
     });
     return app.exec();
