@@ -37,36 +37,72 @@ bool Usable(const QImage& img) {
     return !img.isNull() && img.depth() == 32;
 }
 
-// Row access without QImage's per-call checks: the spans are already clipped.
-struct Rows {
-    uchar* dst;
-    const uchar* src;
-    qsizetype dstStride, srcStride;
-
-    Rows(QImage& d, const QImage& s, const Span& sp)
-        : dst(d.bits() + sp.dy * d.bytesPerLine() + sp.dx * 4),
-          src(s.constBits() + sp.sy * s.bytesPerLine() + sp.sx * 4), dstStride(d.bytesPerLine()),
-          srcStride(s.bytesPerLine()) {}
-    QRgb* d(int row) const { return reinterpret_cast<QRgb*>(dst + row * dstStride); }
-    const QRgb* s(int row) const { return reinterpret_cast<const QRgb*>(src + row * srcStride); }
+// Where a copy starts in an image, and its row stride, read once per copy: QImage's accessors
+// are calls into the library, too slow for every row.
+struct Pixels {
+    const uchar* at;
+    qsizetype stride;
+    Pixels(const QImage& img, int x, int y)
+        : at(img.constBits() + y * img.bytesPerLine() + x * 4), stride(img.bytesPerLine()) {}
+};
+struct Target {
+    uchar* at;
+    qsizetype stride;
+    Target(QImage& img, int x, int y)
+        : at(img.bits() + y * img.bytesPerLine() + x * 4), stride(img.bytesPerLine()) {}
 };
 
-// Branch-free select of the source pixel where it has any alpha, so the compiler turns the
-// rows below into vector code.
+// The source pixel where it has any alpha, else the one under it; branch-free, so the loops
+// below become vector code.
 inline QRgb Keyed(QRgb under, QRgb over) {
     const QRgb mask = 0u - static_cast<QRgb>((over >> 24) != 0);
     return (over & mask) | (under & ~mask);
 }
 
-inline void KeyedPixels(QRgb* __restrict d, const QRgb* __restrict p, int n) {
-    for (int i = 0; i < n; ++i)
-        d[i] = Keyed(d[i], p[i]);
+// The pixel loops. On x86-64 GCC also builds an AVX2 copy of each, picked at start-up where the
+// processor has it (twice the pixels per instruction of the baseline's SSE2).
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+#define HALVORA_PIXEL_LOOP __attribute__((target_clones("avx2", "default")))
+#else
+#define HALVORA_PIXEL_LOOP
+#endif
+
+HALVORA_PIXEL_LOOP void KeyedRows(Target d, Pixels s, int w, int h) {
+    for (int row = 0; row < h; ++row, d.at += d.stride, s.at += s.stride) {
+        auto* __restrict out = reinterpret_cast<QRgb*>(d.at);
+        const auto* __restrict p = reinterpret_cast<const QRgb*>(s.at);
+        for (int i = 0; i < w; ++i)
+            out[i] = Keyed(out[i], p[i]);
+    }
 }
 
-// The common whole cell: a fixed count the vectoriser handles without a remainder.
-inline void KeyedCellRow(QRgb* __restrict d, const QRgb* __restrict p) {
-    for (int i = 0; i < TilePixels; ++i)
-        d[i] = Keyed(d[i], p[i]);
+HALVORA_PIXEL_LOOP void CellUnderKeyedRows(Target d, Pixels base, Pixels over) {
+    for (int row = 0; row < TilePixels;
+         ++row, d.at += d.stride, base.at += base.stride, over.at += over.stride) {
+        auto* __restrict out = reinterpret_cast<QRgb*>(d.at);
+        const auto* __restrict b = reinterpret_cast<const QRgb*>(base.at);
+        const auto* __restrict o = reinterpret_cast<const QRgb*>(over.at);
+        for (int i = 0; i < TilePixels; ++i)
+            out[i] = Keyed(b[i], o[i]);
+    }
+}
+
+HALVORA_PIXEL_LOOP void CellKeyedTwiceRows(Target d, Pixels first, Pixels second) {
+    for (int row = 0; row < TilePixels;
+         ++row, d.at += d.stride, first.at += first.stride, second.at += second.stride) {
+        auto* __restrict out = reinterpret_cast<QRgb*>(d.at);
+        const auto* __restrict a = reinterpret_cast<const QRgb*>(first.at);
+        const auto* __restrict b = reinterpret_cast<const QRgb*>(second.at);
+        for (int i = 0; i < TilePixels; ++i)
+            out[i] = Keyed(Keyed(out[i], a[i]), b[i]);
+    }
+}
+
+// A whole cell wholly inside both images, so its rows need no clipping.
+bool WholeCell(const QImage& dst, int dx, int dy, const QImage& src, int sx, int sy) {
+    return dx >= 0 && dy >= 0 && dx + TilePixels <= dst.width() &&
+           dy + TilePixels <= dst.height() && sx >= 0 && sy >= 0 &&
+           sx + TilePixels <= src.width() && sy + TilePixels <= src.height();
 }
 
 } // namespace
@@ -77,10 +113,11 @@ void CopyOpaque(QImage& dst, int dx, int dy, const QImage& src, int sx, int sy, 
     const Span s = Clip(dst, dx, dy, src, sx, sy, w, h);
     if (s.w <= 0 || s.h <= 0)
         return;
-    const Rows rows(dst, src, s);
+    Target d(dst, s.dx, s.dy);
+    Pixels p(src, s.sx, s.sy);
     const auto bytes = static_cast<std::size_t>(s.w) * 4;
-    for (int row = 0; row < s.h; ++row)
-        std::memcpy(rows.d(row), rows.s(row), bytes);
+    for (int row = 0; row < s.h; ++row, d.at += d.stride, p.at += p.stride)
+        std::memcpy(d.at, p.at, bytes);
 }
 
 void CopyKeyed(QImage& dst, int dx, int dy, const QImage& src, int sx, int sy, int w, int h) {
@@ -89,14 +126,29 @@ void CopyKeyed(QImage& dst, int dx, int dy, const QImage& src, int sx, int sy, i
     const Span s = Clip(dst, dx, dy, src, sx, sy, w, h);
     if (s.w <= 0 || s.h <= 0)
         return;
-    const Rows rows(dst, src, s);
-    if (s.w == TilePixels) {
-        for (int row = 0; row < s.h; ++row)
-            KeyedCellRow(rows.d(row), rows.s(row));
+    KeyedRows(Target(dst, s.dx, s.dy), Pixels(src, s.sx, s.sy), s.w, s.h);
+}
+
+void CopyCellUnderKeyed(QImage& dst, int dx, int dy, const QImage& base, int bx, int by,
+                        const QImage& over, int ox, int oy) {
+    if (!Usable(dst) || !Usable(base) || !Usable(over) || !WholeCell(dst, dx, dy, base, bx, by) ||
+        !WholeCell(dst, dx, dy, over, ox, oy)) {
+        CopyOpaque(dst, dx, dy, base, bx, by, TilePixels, TilePixels);
+        CopyKeyed(dst, dx, dy, over, ox, oy, TilePixels, TilePixels);
         return;
     }
-    for (int row = 0; row < s.h; ++row)
-        KeyedPixels(rows.d(row), rows.s(row), s.w);
+    CellUnderKeyedRows(Target(dst, dx, dy), Pixels(base, bx, by), Pixels(over, ox, oy));
+}
+
+void CopyCellKeyedTwice(QImage& dst, int dx, int dy, const QImage& first, int fx, int fy,
+                        const QImage& second, int sx, int sy) {
+    if (!Usable(dst) || !Usable(first) || !Usable(second) ||
+        !WholeCell(dst, dx, dy, first, fx, fy) || !WholeCell(dst, dx, dy, second, sx, sy)) {
+        CopyKeyed(dst, dx, dy, first, fx, fy, TilePixels, TilePixels);
+        CopyKeyed(dst, dx, dy, second, sx, sy, TilePixels, TilePixels);
+        return;
+    }
+    CellKeyedTwiceRows(Target(dst, dx, dy), Pixels(first, fx, fy), Pixels(second, sx, sy));
 }
 
 void BlendOver(QImage& dst, int dx, int dy, const QImage& src) {

@@ -11,6 +11,12 @@ namespace halvora {
 void CopyOpaque(QImage& dst, int dx, int dy, const QImage& src, int sx, int sy, int w, int h);
 // The same, skipping source pixels whose alpha is 0 (the keyed sheets: pure black).
 void CopyKeyed(QImage& dst, int dx, int dy, const QImage& src, int sx, int sy, int w, int h);
+// Whole 32 x 32 cells in one pass each, with the same result as the two copies they replace:
+// `base` as it is with `over` keyed on top, and `first` keyed then `second` keyed.
+void CopyCellUnderKeyed(QImage& dst, int dx, int dy, const QImage& base, int bx, int by,
+                        const QImage& over, int ox, int oy);
+void CopyCellKeyedTwice(QImage& dst, int dx, int dy, const QImage& first, int fx, int fy,
+                        const QImage& second, int sx, int sy);
 // Premultiplied source-over of a whole picture (text with its shadow).
 void BlendOver(QImage& dst, int dx, int dy, const QImage& src);
 // Fills the box [left, right) x [top, bottom).

@@ -5,6 +5,7 @@
 #include "text_palette.h"
 #include <algorithm>
 #include <array>
+#include <optional>
 
 namespace halvora {
 namespace {
@@ -66,19 +67,27 @@ QRgb MapNameColor(int moral) {
     }
 }
 
-// Copies tile-sheet cell n to (dx, dy); false when the sheet has no such cell.
-bool CopyTileCell(Frame& f, int n, int dx, int dy, bool keyed) {
+// The top-left corner of tile-sheet cell n; nothing when the sheet has no such cell.
+std::optional<QPoint> TileCell(const Frame& f, int n) {
     if (n < 0)
-        return false;
+        return std::nullopt;
     const long long left = static_cast<long long>(n % TileSheetColumns) * TilePixels;
     const long long top = static_cast<long long>(n / TileSheetColumns) * TilePixels;
-    const Sheet& s = f.sheets.tiles;
-    if (!s.hasCell(left, top))
+    if (!f.sheets.tiles.hasCell(left, top))
+        return std::nullopt;
+    return QPoint(int(left), int(top));
+}
+
+// Copies tile-sheet cell n to (dx, dy); false when the sheet has no such cell.
+bool CopyTileCell(Frame& f, int n, int dx, int dy, bool keyed) {
+    const auto cell = TileCell(f, n);
+    if (!cell)
         return false;
+    const Sheet& s = f.sheets.tiles;
     if (keyed)
-        CopyKeyed(f.back, dx, dy, s.keyed, int(left), int(top), TilePixels, TilePixels);
+        CopyKeyed(f.back, dx, dy, s.keyed, cell->x(), cell->y(), TilePixels, TilePixels);
     else
-        CopyOpaque(f.back, dx, dy, s.opaque, int(left), int(top), TilePixels, TilePixels);
+        CopyOpaque(f.back, dx, dy, s.opaque, cell->x(), cell->y(), TilePixels, TilePixels);
     return true;
 }
 
@@ -160,13 +169,23 @@ void DrawLowerLayers(Frame& f, int x, int y) {
     const TileRecord& t = f.state.CurrentMap.tile(x, y);
     const int dx = x * TilePixels;
     const int dy = y * TilePixels;
+    int over = -1; // the keyed cell on the ground: animation or mask
+    if (f.animPhase != 0 && t.Anim > 0)
+        over = t.Anim;
+    else if (f.state.door(x, y)->DoorOpen == 0 && t.Mask >= 1)
+        over = t.Mask;
+    const auto ground = TileCell(f, t.Ground);
+    const auto top = TileCell(f, over);
+    if (ground && top) { // the common tile: both in one pass
+        CopyCellUnderKeyed(f.back, dx, dy, f.sheets.tiles.opaque, ground->x(), ground->y(),
+                           f.sheets.tiles.keyed, top->x(), top->y());
+        return;
+    }
     // A ground without a cell is drawn black, so no part of an older frame shows through.
     if (!CopyTileCell(f, t.Ground, dx, dy, false))
         FillBox(f.back, dx, dy, dx + TilePixels, dy + TilePixels, qRgb(0, 0, 0));
-    if (f.animPhase != 0 && t.Anim > 0)
-        CopyTileCell(f, t.Anim, dx, dy, true);
-    else if (f.state.door(x, y)->DoorOpen == 0 && t.Mask >= 1)
-        CopyTileCell(f, t.Mask, dx, dy, true);
+    if (over >= 0)
+        CopyTileCell(f, over, dx, dy, true);
 }
 
 void DrawGroundItem(Frame& f, int slot) {
@@ -205,10 +224,18 @@ void DrawUpperLayer(Frame& f, int x, int y) {
     const TileRecord& t = f.state.CurrentMap.tile(x, y);
     const int dx = x * TilePixels;
     const int dy = y * TilePixels;
-    if (t.Fringe >= 1)
-        CopyTileCell(f, t.Fringe, dx, dy, true);
-    if (f.state.CurrentMap.Inside == 0 && f.state.TimeOfDay == 1)
-        CopyTileCell(f, 0, dx, dy, true);
+    const auto fringe = t.Fringe >= 1 ? TileCell(f, t.Fringe) : std::nullopt;
+    // Night shades the outdoors with tile cell 0.
+    const auto shade =
+        f.state.CurrentMap.Inside == 0 && f.state.TimeOfDay == 1 ? TileCell(f, 0) : std::nullopt;
+    const QImage& keyed = f.sheets.tiles.keyed;
+    if (fringe && shade)
+        CopyCellKeyedTwice(f.back, dx, dy, keyed, fringe->x(), fringe->y(), keyed, shade->x(),
+                           shade->y());
+    else if (fringe)
+        CopyKeyed(f.back, dx, dy, keyed, fringe->x(), fringe->y(), TilePixels, TilePixels);
+    else if (shade)
+        CopyKeyed(f.back, dx, dy, keyed, shade->x(), shade->y(), TilePixels, TilePixels);
 }
 
 void ComposeScene(Frame& f) {
