@@ -80,9 +80,9 @@ void AddChat(Dispatcher& d, ClientState& s) {
     RegisterChatHandlers(d, s, Null<NullChatUi>(), [](const QByteArray&) {});
 }
 
-// The list: one line per family. fuzz/CMakeLists.txt makes a target fuzz_<name> for each
-// line that starts with {"name", so a family that lands adds its line here (and its Add
-// function and do-nothing interface above) and nothing else.
+// The list: one line per family. fuzz/CMakeLists.txt makes a target fuzz_<name> for each line
+// that starts with {"name", so a family that lands needs its line here, its Add function and
+// its do-nothing interface above, and no other change.
 constexpr FuzzFamily Families[] = {
     {"login", AddLogin},
     {"world", AddWorld},

@@ -72,6 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const auto fresh = std::make_unique<ClientState>();
     static auto state = std::make_unique<ClientState>();
     *state = *fresh;
+    ResetFuzzFiles();
     Dispatcher dispatcher;
     std::size_t traced = 0;
     dispatcher.setTraceHook([&](QByteArrayView) { ++traced; });
