@@ -1,6 +1,6 @@
 // One full frame: every tile with ground, mask, animation and fringe, 20 items, 5 NPCs and
 // 70 players with names and bars, at night. The baseline copies the same number of pixel
-// bytes with memcpy; the frame should stay within five times that.
+// bytes with memcpy; the frame should stay within three times that.
 #include "data/client_state.h"
 #include "game/renderer.h"
 #include "game/sheets.h"
