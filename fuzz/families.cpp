@@ -2,6 +2,7 @@
 #include "data/app_paths.h"
 #include "data/clock.h"
 #include "net/chat_handlers.h"
+#include "net/editor_handlers.h"
 #include "net/login_handlers.h"
 #include "net/map_handlers.h"
 #include "net/world_handlers.h"
@@ -32,6 +33,11 @@ struct NullMapUi final : MapUi {
     void closeMapEditor() override {}
     void startMusic(int) override {}
     void stopMusic() override {}
+};
+
+struct NullEditorUi final : EditorUi {
+    void showIndex(const QString&, const QStringList&) override {}
+    void openEditor(EditorKind, int) override {}
 };
 
 struct NullWorldUi final : WorldUi {
@@ -79,15 +85,16 @@ void AddMap(Dispatcher& d, ClientState& s) {
 void AddChat(Dispatcher& d, ClientState& s) {
     RegisterChatHandlers(d, s, Null<NullChatUi>(), [](const QByteArray&) {});
 }
+void AddEditor(Dispatcher& d, ClientState& s) {
+    RegisterEditorHandlers(d, s, FuzzPaths(), Null<NullEditorUi>());
+}
 
 // The list: one line per family. fuzz/CMakeLists.txt makes a target fuzz_<name> for each line
 // that starts with {"name", so a family that lands needs its line here, its Add function and
 // its do-nothing interface above, and no other change.
 constexpr FuzzFamily Families[] = {
-    {"login", AddLogin},
-    {"world", AddWorld},
-    {"map", AddMap},
-    {"chat", AddChat},
+    {"login", AddLogin}, {"world", AddWorld},   {"map", AddMap},
+    {"chat", AddChat},   {"editor", AddEditor},
 };
 
 } // namespace

@@ -394,9 +394,11 @@ int main(int argc, char* argv[]) {
         raw->socket.connectToHost(QStringLiteral("127.0.0.1"), port);
         bots.push_back(std::move(b));
     }
-    // Bounded whatever happens. Entering takes two password checks per bot, which on a loaded
-    // machine add up to minutes for 70 bots.
-    QTimer::singleShot((seconds + 300) * 1000, &app, [&] {
+    // Bounded whatever happens: the measuring ends by itself, and entering gets ten minutes (two
+    // password checks per bot add up to minutes for 70 bots on a loaded machine).
+    QTimer::singleShot(600 * 1000, &app, [&] {
+        if (measuring)
+            return;
         std::fprintf(stderr, "gave up: %d of %d bots entered\n", entered, botCount);
         if (ownServer)
             server.kill();
