@@ -89,13 +89,18 @@ void AddEditor(Dispatcher& d, ClientState& s) {
     RegisterEditorHandlers(d, s, FuzzPaths(), Null<NullEditorUi>());
 }
 
-// The list: one line per family. fuzz/CMakeLists.txt makes a target fuzz_<name> for each line
-// that starts with {"name", so a family that lands needs its line here, its Add function and
-// its do-nothing interface above, and no other change.
+// The list, one family a line. fuzz/CMakeLists.txt makes a target fuzz_<name> for each entry
+// {"<name>", Add<Name>}, so a family that lands needs its entry here, its Add function and its
+// do-nothing interface above, and no other change.
+// clang-format off
 constexpr FuzzFamily Families[] = {
-    {"login", AddLogin}, {"world", AddWorld},   {"map", AddMap},
-    {"chat", AddChat},   {"editor", AddEditor},
+    {"login", AddLogin},
+    {"world", AddWorld},
+    {"map", AddMap},
+    {"chat", AddChat},
+    {"editor", AddEditor},
 };
+// clang-format on
 
 } // namespace
 
