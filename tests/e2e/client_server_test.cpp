@@ -69,8 +69,9 @@ protected:
     }
 
     // Through the menus by keyboard: new account, login, new character, into the world.
-    void playThrough(ClientProgram& program, const QString& account, const QString& character) {
-        ASSERT_TRUE(program.start(x, server.port(), Title(character)));
+    void playThrough(ClientProgram& program, const QString& account, const QString& character,
+                     quint16 port = 0) {
+        ASSERT_TRUE(program.start(x, port ? port : server.port(), Title(character)));
         ASSERT_TRUE(x.focus("MMORPG"));
         ASSERT_TRUE(x.key("alt+n"));
         ASSERT_TRUE(x.focus("New Account"));
@@ -159,4 +160,47 @@ TEST_F(ClientServer, TwoClientsMeetTalkAndOneWalksOntoTheNextMap) {
     ASSERT_TRUE(server::LoadWorld(QDir(data.path()).filePath("world"), server::BuiltinCatalogue(),
                                   world, errors));
     EXPECT_EQ(f.readAll(), EncodeMapRecord(*world.map(2)));
+}
+
+// A staff member paints a tile of the map in place and sends it: the server stores the map under
+// a new revision and sends it back, and the client's cache holds the painted tile.
+TEST_F(ClientServer, StaffPaintsTheMapAndTheServerSendsItBack) {
+    QTemporaryDir staffData;
+    {
+        QFile ini(QDir(staffData.path()).filePath("server.ini"));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("spawn_npcs = 0\nstaff = alice=4\n");
+    }
+    ServerProcess staffServer(staffData.path());
+    ASSERT_TRUE(staffServer.start());
+    auto aria = std::make_unique<ClientProgram>();
+    playThrough(*aria, "alice", "Aria", staffServer.port());
+    const QString cache = aria->path("maps/map1.dat");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(cache); }, 15000));
+    const auto tileOf = [&](int x, int y) {
+        QFile f(cache);
+        MapRecord map;
+        if (!f.open(QIODevice::ReadOnly) || !DecodeMapRecord(f.readAll(), map))
+            return TileRecord{};
+        return map.tile(x, y);
+    };
+    const TileRecord before = tileOf(2, 2);
+
+    ASSERT_TRUE(x.type("/mapeditor"));
+    ASSERT_TRUE(x.key("Return"));
+    QTest::qWait(1000); // the server's "editmap" opens the editor beside the map
+    ASSERT_TRUE(x.focus(Title("Aria")));
+    // The play screen sits at the window's top left; tile (2,2) is 64 px in from its corner.
+    const QString id = x.xdotool({"search", "--onlyvisible", "--name", "^" + Title("Aria") + "$"})
+                           .trimmed()
+                           .section('\n', 0, 0);
+    ASSERT_FALSE(id.isEmpty());
+    ASSERT_FALSE(x.xdotool({"mousemove", "--window", id, "88", "88", "click", "1"}).isNull());
+    ASSERT_TRUE(x.key("ctrl+s"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const TileRecord now = tileOf(2, 2);
+            return now.Ground != before.Ground || now.Mask != before.Mask;
+        },
+        20000));
 }
