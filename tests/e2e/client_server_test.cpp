@@ -139,10 +139,16 @@ TEST_F(ClientServer, TwoClientsMeetTalkAndOneWalksOntoTheNextMap) {
     ASSERT_TRUE(x.key("Return"));
     EXPECT_EQ(observer.waitFor("saymsg", 10000).value(1), "Brand: hello Aria");
 
-    // Aria, on the start tile (7,7), walks south through the town onto the fields: the observer
-    // sees the steps, and the client keeps the new map in its cache, byte for byte what the server
-    // serves.
+    // Aria, on the start tile (10,7), walks west to the town's south gate column (7) until the
+    // house stops her, then south through the town onto the fields: the observer sees the steps,
+    // and the client keeps the new map in its cache, byte for byte what the server serves.
     ASSERT_TRUE(x.focus(Title("Aria")));
+    ASSERT_TRUE(x.keyDown("Left"));
+    const bool atGate =
+        QTest::qWaitFor([&] { return observer.waitFor("playermove", 500).value(2) == "7"; }, 20000);
+    QTest::qWait(800); // the house at column 6 stops her there
+    ASSERT_TRUE(x.keyUp("Left"));
+    ASSERT_TRUE(atGate);
     const QString cache = aria->path("maps/map2.dat");
     ASSERT_TRUE(x.keyDown("Down"));
     const bool arrived = QTest::qWaitFor([&] { return QFile::exists(cache); }, 15000);
