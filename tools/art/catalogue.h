@@ -40,6 +40,8 @@ void AddBuildingTiles(Drawers& d);
 void AddNatureTiles(Drawers& d);
 void AddObjectTiles(Drawers& d);
 void AddDungeonTiles(Drawers& d);
+void AddShoreTiles(Drawers& d); // after AddGroundTiles: shores reuse the liquids
+void AddCliffTiles(Drawers& d);
 void AddPeopleSprites(Drawers& d);
 void AddCreatureSprites(Drawers& d);
 void AddGearItems(Drawers& d);

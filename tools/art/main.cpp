@@ -80,6 +80,8 @@ int main(int argc, char** argv) {
     AddNatureTiles(d);
     AddObjectTiles(d);
     AddDungeonTiles(d);
+    AddShoreTiles(d);
+    AddCliffTiles(d);
     AddPeopleSprites(d);
     AddCreatureSprites(d);
     AddGearItems(d);

@@ -207,11 +207,6 @@ void AddDungeonTiles(Drawers& d) {
         c.ellipse(16, 25, 10, 15, pal::Ink);
         c.rect(6, 30, 20, 2, pal::Cave[1]);
     };
-    t["cave_wall_top"] = [](Cell& c) {
-        Texture(c, pal::Cave, 812, 0.45f, 1.0f);
-        Pebbles(c, pal::Cave, 4, 813);
-    };
-    t["cave_wall_face"] = [](Cell& c) { RockFace(c, pal::Cave, 814); };
     t["dungeon_wall_top"] = [](Cell& c) {
         Masonry(c, pal::StoneDark, 16, 16, pal::StoneDark[0], 815);
     };
@@ -230,7 +225,6 @@ void AddDungeonTiles(Drawers& d) {
         c.ellipse(16, 10, 11, 3, pal::Cave[1]);
         c.ellipse(16, 12, 11, 3, pal::Ink);
     };
-    t["cliff_face"] = [](Cell& c) { RockFace(c, pal::Stone, 816); };
     t["cliff_edge_n"] = [](Cell& c) {
         TextureWhere(
             c, pal::Grass, 11, [](int, int y) { return y < 14; }, 0.15f, 0.7f);

@@ -292,15 +292,6 @@ void AddGroundTiles(Drawers& d) {
     };
     t["farmland"] = [](Cell& c) { Furrows(c, false); };
     t["farmland_crops"] = [](Cell& c) { Furrows(c, true); };
-    t["cave_floor"] = [](Cell& c) {
-        Texture(c, pal::Cave, 81, 0.15f, 0.7f);
-        Pebbles(c, pal::Cave, 3, 82);
-    };
-    t["cave_floor_rough"] = [](Cell& c) {
-        Texture(c, pal::Cave, 83, 0.1f, 0.6f);
-        Pebbles(c, pal::Cave, 12, 84);
-        Pebbles(c, pal::StoneDark, 4, 85);
-    };
     t["dungeon_floor"] = [](Cell& c) { Flagstones(c, pal::StoneDark, 16, pal::Ink, 91); };
     t["stone_floor"] = [](Cell& c) { Flagstones(c, pal::Stone, 16, pal::StoneDark[1], 92); };
     t["stone_floor_cracked"] = [](Cell& c) {

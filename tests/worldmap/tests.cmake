@@ -1,0 +1,6 @@
+if(TARGET halvora_worldmap_core)
+  halvora_test_folder(worldmap OFF halvora_worldmap_core)
+  if(TARGET tests_worldmap AND TARGET halvora_art)
+    add_dependencies(tests_worldmap halvora_art)
+  endif()
+endif()
