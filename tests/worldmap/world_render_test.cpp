@@ -53,14 +53,13 @@ protected:
         QDir maps(world + QStringLiteral("/maps"));
         for (const QString& f : maps.entryList({QStringLiteral("*.txt")}, QDir::Files))
             ASSERT_TRUE(maps.remove(f));
-        ASSERT_TRUE(Write(maps.filePath(QStringLiteral("a.txt")),
-                          MapText(1, "Test Fields", "grass", "right = 2\nnpcs = 2 0 0 0 0\n",
-                                  "w = ground grass, mask water_nook_se\n"
-                                  "$ = ground grass, item 1 5\n"
-                                  "^ = ground grass, fringe pine_crown\n",
-                                  {{0, "^..............."},
-                                   {4, "...w............"},
-                                   {5, ".....$.........."}})));
+        ASSERT_TRUE(Write(
+            maps.filePath(QStringLiteral("a.txt")),
+            MapText(1, "Test Fields", "grass", "right = 2\nnpcs = 2 0 0 0 0\n",
+                    "w = ground grass, mask water_nook_se\n"
+                    "$ = ground grass, item 1 5\n"
+                    "^ = ground grass, fringe pine_crown\n",
+                    {{0, "^..............."}, {4, "...w............"}, {5, ".....$.........."}})));
         ASSERT_TRUE(Write(maps.filePath(QStringLiteral("b.txt")),
                           MapText(2, "East", "shallow_water", "left = 1\n")));
         ASSERT_TRUE(Write(maps.filePath(QStringLiteral("c.txt")),

@@ -103,9 +103,6 @@ constexpr int Foot = 24; // where a face meets the ground
 float Fx(int x, bool east) {
     return east ? CellSize - (x + 0.5f) : x + 0.5f;
 }
-float Fy(int y, bool south) {
-    return south ? CellSize - (y + 0.5f) : y + 0.5f;
-}
 
 void Cliffs(Drawers& d) {
     const Region none = [](int, int) { return false; };
@@ -114,23 +111,27 @@ void Cliffs(Drawers& d) {
     // The old single face tile, redrawn with the plateau's rock so both kinds of cliff match.
     t["cliff_face"] = [=](Cell& c) { Plateau(c, none, all); };
     t["cliff_rim_n"] = [=](Cell& c) {
-        Plateau(c, [](int, int y) { return y >= Side; }, none);
+        Plateau(
+            c, [](int, int y) { return y >= Side; }, none);
     };
     t["cliff_rim_w"] = [=](Cell& c) {
-        Plateau(c, [](int x, int) { return x >= Side; }, none);
+        Plateau(
+            c, [](int x, int) { return x >= Side; }, none);
     };
     t["cliff_rim_e"] = [=](Cell& c) {
-        Plateau(c, [](int x, int) { return x < CellSize - Side; }, none);
+        Plateau(
+            c, [](int x, int) { return x < CellSize - Side; }, none);
     };
     for (bool east : {false, true}) {
         const std::string s = east ? "e" : "w";
         t["cliff_rim_n" + s] = [=](Cell& c) {
-            Plateau(c, [=](int x, int y) { return Rounded(Fx(x, east), y + 0.5f, Side, 6); },
-                    none);
+            Plateau(
+                c, [=](int x, int y) { return Rounded(Fx(x, east), y + 0.5f, Side, 6); }, none);
         };
         t["cliff_top_s" + s] = [=](Cell& c) {
-            Plateau(c, [=](int x, int y) { return Fx(x, east) >= Side && y < Lip; },
-                    [=](int x, int y) { return Fx(x, east) >= Side && y >= Lip; });
+            Plateau(
+                c, [=](int x, int y) { return Fx(x, east) >= Side && y < Lip; },
+                [=](int x, int y) { return Fx(x, east) >= Side && y >= Lip; });
         };
         t["cliff_face_" + s] = [=](Cell& c) {
             Plateau(c, none, [=](int x, int) { return Fx(x, east) >= Side; });
@@ -144,7 +145,8 @@ void Cliffs(Drawers& d) {
         };
     }
     t["cliff_top_s"] = [=](Cell& c) {
-        Plateau(c, [](int, int y) { return y < Lip; }, [](int, int y) { return y >= Lip; });
+        Plateau(
+            c, [](int, int y) { return y < Lip; }, [](int, int y) { return y >= Lip; });
     };
     t["cliff_foot"] = [=](Cell& c) {
         Plateau(c, none, [](int, int y) { return y < Foot; });

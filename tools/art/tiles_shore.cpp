@@ -80,9 +80,9 @@ Shape Bend(Corner k) {
 
 struct Liquid {
     CellDrawer frame[2];
-    Rgb rim;    // inside the liquid, along the shore
-    Rgb bank;   // the first ring of ground around it
-    Rgb bank2;  // the second ring, every other pixel
+    Rgb rim;   // inside the liquid, along the shore
+    Rgb bank;  // the first ring of ground around it
+    Rgb bank2; // the second ring, every other pixel
 };
 
 bool Border(const Shape& inside, int x, int y) {
@@ -204,11 +204,17 @@ void DrawPath(Cell& c, const Shape& inside) {
 
 void AddShoreTiles(Drawers& d) {
     const Liquid water{{d.tiles.at("shallow_water"), d.tiles.at("shallow_water_anim")},
-                       pal::Water[3], pal::Sand[0], pal::Sand[1]};
+                       pal::Water[3],
+                       pal::Sand[0],
+                       pal::Sand[1]};
     const Liquid lava{{d.tiles.at("lava"), d.tiles.at("lava_anim")},
-                      pal::Lava[0], pal::StoneDark[0], pal::StoneDark[1]};
+                      pal::Lava[0],
+                      pal::StoneDark[0],
+                      pal::StoneDark[1]};
     const Liquid swamp{{d.tiles.at("swamp_water"), d.tiles.at("swamp_water_anim")},
-                       pal::Swamp[3], pal::Mud[0], pal::Mud[2]};
+                       pal::Swamp[3],
+                       pal::Mud[0],
+                       pal::Mud[2]};
     LiquidSet(d, "water", water);
     LiquidSet(d, "lava", lava);
     LiquidSet(d, "swamp", swamp);

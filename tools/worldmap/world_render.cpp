@@ -53,7 +53,8 @@ bool Sheets::load(const QString& gfxFolder, QString* error) {
         QImage img(dir.filePath(QLatin1String(names[i])));
         if (img.isNull()) {
             if (error)
-                *error = QStringLiteral("cannot read %1").arg(dir.filePath(QLatin1String(names[i])));
+                *error =
+                    QStringLiteral("cannot read %1").arg(dir.filePath(QLatin1String(names[i])));
             return false;
         }
         *sheets[i] = Keyed(img);
@@ -125,8 +126,10 @@ std::map<int, std::pair<int, int>> LayOutMaps(const server::World& world) {
         todo.pop_front();
         const MapRecord* m = world.map(n);
         const auto [x, y] = at[n];
-        const std::pair<int, std::pair<int, int>> sides[] = {
-            {m->Up, {x, y - 1}}, {m->Down, {x, y + 1}}, {m->Left, {x - 1, y}}, {m->Right, {x + 1, y}}};
+        const std::pair<int, std::pair<int, int>> sides[] = {{m->Up, {x, y - 1}},
+                                                             {m->Down, {x, y + 1}},
+                                                             {m->Left, {x - 1, y}},
+                                                             {m->Right, {x + 1, y}}};
         for (const auto& [next, cell] : sides)
             if (next > 0 && place(next, cell.first, cell.second))
                 todo.push_back(next);
@@ -156,8 +159,8 @@ QImage RenderOverview(const server::World& world, const std::map<int, QImage>& m
     int cols = 0, rows = 0;
     for (const auto& [n, c] : at)
         cols = std::max(cols, c.first + 1), rows = std::max(rows, c.second + 1);
-    QImage img(cols * (w + OverviewGap) + OverviewGap, rows * (h + label + OverviewGap) + OverviewGap,
-               QImage::Format_RGB32);
+    QImage img(cols * (w + OverviewGap) + OverviewGap,
+               rows * (h + label + OverviewGap) + OverviewGap, QImage::Format_RGB32);
     img.fill(QColor(16, 19, 28));
     QPainter p(&img);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
