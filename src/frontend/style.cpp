@@ -51,10 +51,13 @@ QLineEdit:focus, QListWidget:focus, QComboBox:focus { border: 1px solid #ffe07a;
 QLineEdit[echoMode="2"] { lineedit-password-character: 42; }
 QListWidget::item { padding: 4px; }
 QListWidget::item:selected { background: #7a5531; color: #ffffff; }
-/* The popup's frame would otherwise show the platform's light window colour around the list. */
-QComboBoxPrivateContainer { background: #0b0d14; border: 1px solid #b28b3e; padding: 0; margin: 0; }
+/* A plain list popup in our colours; the platform popup frames the list in its light window
+   colour. */
+QComboBox { combobox-popup: 0; }
+QComboBox QFrame { background: #0b0d14; border: none; padding: 0; margin: 0; }
 QComboBox QAbstractItemView {
-    background: #0b0d14; color: #f4f0e4; border: none; outline: 0; padding: 0; margin: 0;
+    background: #0b0d14; color: #f4f0e4; border: 1px solid #b28b3e; outline: 0; padding: 0;
+    margin: 0;
     selection-background-color: #7a5531; selection-color: #ffffff;
 }
 QRadioButton { spacing: 6px; }
