@@ -19,31 +19,36 @@ void Grass(Cell& c) {
     Blades(c, pal::Grass, 34, 2, 12);
 }
 
-// Rock in irregular vertical slabs with ledges, lit from the upper left; repeats every cell.
+// Lumpy rock lit from the upper left: the slope of the noise gives light and shade, contour
+// lines of a coarser noise give cracks between the boulders. Repeats every cell.
 Rgb RockAt(const pal::Ramp& r, int x, int y, std::uint32_t seed, float lo, float hi) {
-    const int shift = static_cast<int>(std::lround(TileNoise(0, y, 8, seed) * 4.0f));
-    const int b = (x + shift + CellSize) % CellSize;
-    const int slab = b / 8, in = b % 8;
-    const int ledgeRow = (y + static_cast<int>(Hash01(slab, 1, seed) * 12)) % 16;
-    float t = 0.35f + 0.3f * Hash01(slab, 0, seed) + 0.3f * TileFractal(x, y, seed + 1);
-    if (in == 0 || ledgeRow == 0) {
-        t += 0.3f;
-    } else if (in == 7 || ledgeRow == 15) {
-        t -= 0.45f;
+    const auto h = [seed](int i, int j) {
+        return 0.6f * TileNoise(i, j, 4, seed) + 0.4f * TileNoise(i, j, 8, seed + 1);
+    };
+    const float slope = h(x, y) - h(x + 1, y + 1);
+    const float blocks = TileNoise(x, y, 4, seed + 2);
+    float t = 0.5f + 5.0f * slope + 0.25f * (TileNoise(x, y, 16, seed + 3) - 0.5f);
+    if (std::abs(blocks - 0.5f) < 0.025f) {
+        t = 0.0f; // a crack
+    } else if (std::abs(blocks - 0.5f) < 0.05f && blocks > 0.5f) {
+        t += 0.25f; // the lit lip above it
     }
     return Dither(r, lo + (hi - lo) * t, x, y);
 }
 
 // A plateau cell: `top` is the raised grass, `face` the rock below its southern rim, the rest
 // lower grass. Rims get a stone lip, and the face casts a shadow down and to the right.
-void Plateau(Cell& c, const Region& top, const Region& face) {
+void Plateau(Cell& c, const Region& top, const Region& face, const Region& side = {}) {
     Layer grass;
     Grass(grass.cell());
     auto in = [](int x, int y) { return x >= 0 && y >= 0 && x < CellSize && y < CellSize; };
     for (int y = 0; y < CellSize; ++y) {
         for (int x = 0; x < CellSize; ++x) {
             Rgb col = grass.cell().at(x, y);
-            if (face(x, y)) {
+            if (side && side(x, y)) {
+                // The west or east flank of raised ground, seen at a slant.
+                col = RockAt(pal::Stone, x, y, 818, 0.2f, 0.95f);
+            } else if (face(x, y)) {
                 col = RockAt(pal::Stone, x, y, 816, 0.0f, 1.0f);
                 if (in(x - 1, y) && !face(x - 1, y) && !top(x - 1, y)) {
                     col = pal::Stone[3];
@@ -52,7 +57,7 @@ void Plateau(Cell& c, const Region& top, const Region& face) {
                 }
             } else if (top(x, y)) {
                 bool rim = false, overFace = false;
-                for (int k = 1; k <= 2; ++k) {
+                for (int k = 1; k <= 3; ++k) {
                     const int nb[4][2] = {{x - k, y}, {x + k, y}, {x, y - k}, {x, y + k}};
                     for (const auto& p : nb) {
                         if (in(p[0], p[1]) && !top(p[0], p[1])) {
@@ -62,11 +67,12 @@ void Plateau(Cell& c, const Region& top, const Region& face) {
                     }
                 }
                 if (rim) {
-                    col = overFace ? Dither(pal::Stone, 0.85f, x, y) : pal::Stone[2];
+                    col = RockAt(pal::Stone, x, y, 817, overFace ? 0.55f : 0.45f, 1.0f);
                 }
             } else {
-                // Lower ground: a dark drop along raised ground, a shadow below and right of rock.
-                bool drop = false, shade = false;
+                // Lower ground: a dark drop along raised ground, a shadow below and right of
+                // rock and a softer one all along the raised ground.
+                bool drop = false, shade = false, near = false;
                 const int nb[4][2] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
                 for (const auto& p : nb) {
                     drop = drop || (in(p[0], p[1]) && top(p[0], p[1]));
@@ -75,11 +81,17 @@ void Plateau(Cell& c, const Region& top, const Region& face) {
                     shade = shade || (in(x, y - k) && face(x, y - k)) ||
                             (in(x - k, y) && face(x - k, y)) ||
                             (in(x - k, y - k) && face(x - k, y - k));
+                    const int around[4][2] = {{x - k, y}, {x + k, y}, {x, y - k}, {x, y + k}};
+                    for (const auto& p : around) {
+                        near = near || (k <= 2 && in(p[0], p[1]) && top(p[0], p[1]));
+                    }
                 }
                 if (drop) {
                     col = pal::Stone[0];
                 } else if (shade) {
                     col = Scale(col, 0.62f);
+                } else if (near) {
+                    col = Scale(col, 0.8f);
                 }
             }
             c.px(x, y, col);
@@ -104,6 +116,11 @@ float Fx(int x, bool east) {
     return east ? CellSize - (x + 0.5f) : x + 0.5f;
 }
 
+// The outer column of a face or flank that ends here: lit on the west, shaded on the east.
+void EndEdge(Cell& c, bool east, int bottom) {
+    c.rect(east ? CellSize - 2 : 0, 0, 2, bottom, east ? pal::Stone[0] : pal::Stone[3]);
+}
+
 void Cliffs(Drawers& d) {
     const Region none = [](int, int) { return false; };
     const Region all = [](int, int) { return true; };
@@ -116,32 +133,38 @@ void Cliffs(Drawers& d) {
     };
     t["cliff_rim_w"] = [=](Cell& c) {
         Plateau(
-            c, [](int x, int) { return x >= Side; }, none);
+            c, [](int x, int) { return x >= Side; }, none, [](int x, int) { return x < Side; });
     };
     t["cliff_rim_e"] = [=](Cell& c) {
         Plateau(
-            c, [](int x, int) { return x < CellSize - Side; }, none);
+            c, [](int x, int) { return x < CellSize - Side; }, none,
+            [](int x, int) { return x >= CellSize - Side; });
     };
     for (bool east : {false, true}) {
         const std::string s = east ? "e" : "w";
         t["cliff_rim_n" + s] = [=](Cell& c) {
             Plateau(
-                c, [=](int x, int y) { return Rounded(Fx(x, east), y + 0.5f, Side, 6); }, none);
+                c, [=](int x, int y) { return Rounded(Fx(x, east), y + 0.5f, Side, 6); }, none,
+                [=](int x, int y) { return Fx(x, east) < Side && y + 0.5f >= Side + 6; });
         };
         t["cliff_top_s" + s] = [=](Cell& c) {
             Plateau(
                 c, [=](int x, int y) { return Fx(x, east) >= Side && y < Lip; },
-                [=](int x, int y) { return Fx(x, east) >= Side && y >= Lip; });
+                [=](int x, int y) { return Fx(x, east) >= Side && y >= Lip; },
+                [=](int x, int) { return Fx(x, east) < Side; });
+            EndEdge(c, east, CellSize);
         };
         t["cliff_face_" + s] = [=](Cell& c) {
-            Plateau(c, none, [=](int x, int) { return Fx(x, east) >= Side; });
+            Plateau(c, none, all);
+            EndEdge(c, east, CellSize);
         };
         t["cliff_foot_" + s] = [=](Cell& c) {
             Plateau(c, none, [=](int x, int y) {
-                const float ax = Fx(x, east) - (Side + 4), ay = y + 0.5f - (Foot - 4);
+                const float ax = Fx(x, east) - 4, ay = y + 0.5f - (Foot - 4);
                 const bool corner = ax < 0 && ay > 0 && ax * ax + ay * ay > 16;
-                return Fx(x, east) >= Side && y < Foot && !corner;
+                return y < Foot && !corner;
             });
+            EndEdge(c, east, Foot - 4);
         };
     }
     t["cliff_top_s"] = [=](Cell& c) {

@@ -223,7 +223,8 @@ void AddShoreTiles(Drawers& d) {
         {"path_end_n", "s"},      {"path_end_s", "n"},      {"path_end_w", "e"},
         {"path_end_e", "w"},      {"path_ns", "ns"},        {"path_we", "we"},
         {"path_corner_ne", "ne"}, {"path_corner_nw", "nw"}, {"path_corner_se", "se"},
-        {"path_corner_sw", "sw"},
+        {"path_corner_sw", "sw"}, {"path_tee_nwe", "nwe"},  {"path_tee_swe", "swe"},
+        {"path_tee_nsw", "nsw"},  {"path_tee_nse", "nse"},  {"path_cross", "nswe"},
     };
     for (const auto& [name, sides] : paths) {
         const Shape shape = PathShape(sides);
