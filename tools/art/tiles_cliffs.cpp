@@ -249,6 +249,7 @@ void Caves(Drawers& d) {
         {"cave_wall_rim_s", [](int, int y) { return y >= CellSize - W && y < CellSize; }},
         {"cave_wall_rim_w", [](int x, int) { return x >= 0 && x < W; }},
         {"cave_wall_rim_e", [](int x, int) { return x >= CellSize - W && x < CellSize; }},
+        {"cave_wall_rim_we", [](int x, int) { return (x >= 0 && x < W) || x >= CellSize - W; }},
         {"cave_wall_nook_nw", [](int x, int y) { return x >= 0 && y >= 0 && x < W && y < W; }},
         {"cave_wall_nook_ne",
          [](int x, int y) { return x >= CellSize - W && x < CellSize && y >= 0 && y < W; }},
