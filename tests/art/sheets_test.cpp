@@ -162,3 +162,52 @@ TEST(ArtSheets, SpritesStepAndSwingInEveryDirection) {
         }
     }
 }
+
+TEST(ArtSheets, OverlaysLeaveTheGroundShowing) {
+    const Bmp b = LoadBmp(BinDir() + "/gfx/tiles.bmp");
+    ASSERT_TRUE(b.valid);
+    const std::regex shore("(water|lava|swamp)_(edge|corner|nook)_[nsew]+(_anim)?|path_.*");
+    int overlays = 0;
+    for (const auto& e : LoadCatalogue()) {
+        if (e.kind != "tile" || (e.description.find("(mask") == std::string::npos &&
+                                 !std::regex_match(e.name, shore))) {
+            continue;
+        }
+        ++overlays;
+        EXPECT_LT(Opaque(b, e.index % 7 * 32, e.index / 7 * 32), 32 * 32 - 60) << e.name;
+    }
+    EXPECT_GE(overlays, 100);
+}
+
+// A shore's liquid continues the full liquid cell beside it, and a plateau's grass the grass.
+TEST(ArtSheets, ShoresAndPlateausJoinTheirNeighboursWithoutASeam) {
+    const Bmp b = LoadBmp(BinDir() + "/gfx/tiles.bmp");
+    ASSERT_TRUE(b.valid);
+    std::map<std::string, int> at;
+    for (const auto& e : LoadCatalogue()) {
+        if (e.kind == "tile") {
+            at[e.name] = e.index;
+        }
+    }
+    struct Case {
+        const char *cell, *neighbour;
+        int row, from, to; // the row of the shared border, columns from..to
+    };
+    const Case cases[] = {{"water_edge_n", "shallow_water", 0, 0, 31},
+                          {"water_edge_n_anim", "shallow_water_anim", 0, 0, 31},
+                          {"water_edge_s", "shallow_water", 31, 0, 31},
+                          {"lava_edge_n", "lava", 0, 0, 31},
+                          {"swamp_edge_s_anim", "swamp_water_anim", 31, 0, 31},
+                          {"water_corner_nw", "shallow_water", 0, 12, 31},
+                          {"cliff_top_s", "grass", 0, 0, 31},
+                          {"cliff_rim_n", "grass", 31, 0, 31}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(at.contains(c.cell) && at.contains(c.neighbour)) << c.cell;
+        const int i = at[c.cell], j = at[c.neighbour];
+        for (int x = c.from; x <= c.to; ++x) {
+            const Rgb p = b.at(i % 7 * 32 + x, i / 7 * 32 + c.row);
+            const Rgb q = b.at(j % 7 * 32 + x, j / 7 * 32 + c.row);
+            EXPECT_TRUE(p.r == q.r && p.g == q.g && p.b == q.b) << c.cell << " at x " << x;
+        }
+    }
+}
