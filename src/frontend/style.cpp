@@ -60,6 +60,7 @@ QComboBox QAbstractItemView {
     margin: 0;
     selection-background-color: #7a5531; selection-color: #ffffff;
 }
+QComboBox QAbstractItemView::item { padding: 3px 6px; }
 QRadioButton { spacing: 6px; }
 QRadioButton:focus { color: #ffe07a; }
 QRadioButton::indicator {
