@@ -50,6 +50,8 @@ protected:
         ASSERT_TRUE(QDir().mkpath(world));
         QString error;
         ASSERT_TRUE(InstallBuiltinWorld(world, &error)) << error.toStdString();
+        // A world of three maps of its own: nothing may point at the built-in maps.
+        ASSERT_TRUE(Write(QDir(world).filePath(QStringLiteral("world.txt")), "start = 1 1 1\n"));
         QDir maps(world + QStringLiteral("/maps"));
         for (const QString& f : maps.entryList({QStringLiteral("*.txt")}, QDir::Files))
             ASSERT_TRUE(maps.remove(f));
