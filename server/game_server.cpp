@@ -110,6 +110,7 @@ GameServer::GameServer(ServerOptions options, QObject* parent)
     connect(&saveTimer_, &QTimer::timeout, this, &GameServer::saveAll);
     connect(&worldTimer_, &QTimer::timeout, this, &GameServer::worldTick);
     connect(&dayTimer_, &QTimer::timeout, this, &GameServer::dayNightTick);
+    connect(&reapTimer_, &QTimer::timeout, this, &GameServer::reapIdle);
     fields_.reserve(64);
 }
 
@@ -158,6 +159,7 @@ bool GameServer::start(QString* error) {
     saveTimer_.start(settings_.saveSeconds * 1000);
     worldTimer_.start(rules::WorldTickMs);
     dayTimer_.start(settings_.dayMinutes * 60 * 1000);
+    reapTimer_.start(500);
     return true;
 }
 
@@ -190,16 +192,19 @@ int GameServer::shutDown() {
     saveTimer_.stop();
     worldTimer_.stop();
     dayTimer_.stop();
+    reapTimer_.stop();
     saveAll(); // one transaction for everyone, then each leaves with nothing left to save
     for (int s = 1; s <= PlayerCapacity; ++s)
         if (player(s))
             leaveGame(s);
-    for (Session* s : sessions_) {
-        s->flush();
+    // A copy: nothing a socket reports while it goes may touch the list being walked.
+    const std::set<Session*> all = std::exchange(sessions_, {});
+    touched_.clear();
+    for (Session* s : all) {
         s->disconnect(this);
+        s->flush();
         delete s;
     }
-    sessions_.clear();
     latency_.write();
     db_.close();
     return inGame;
@@ -233,32 +238,62 @@ void GameServer::savePlayer(int slot) {
 
 void GameServer::onNewConnection() {
     while (QTcpSocket* socket = listener_.nextPendingConnection()) {
-        if (static_cast<int>(sessions_.size()) >= settings_.maxConnections) {
+        const QHostAddress from = socket->peerAddress();
+        const auto sameAddress =
+            std::count_if(sessions_.begin(), sessions_.end(),
+                          [&](const Session* s) { return s->address() == from; });
+        if (static_cast<int>(sessions_.size()) >= settings_.maxConnections ||
+            sameAddress >= settings_.maxPerAddress) {
             socket->abort();
             socket->deleteLater();
             continue;
         }
         auto* s = new Session(
             socket, [this](Session& ses, QByteArrayView m) { onMessage(ses, m); }, this);
-        connect(s, &Session::closed, this, &GameServer::onSessionClosed);
+        connect(s, &Session::leaving, this, &GameServer::onSessionLeaving);
+        connect(s, &Session::gone, this, &GameServer::onSessionGone);
+        s->openedMs = s->lastHeardMs = nowMs();
         sessions_.insert(s);
     }
 }
 
-void GameServer::onSessionClosed(Session* s) {
+void GameServer::onSessionLeaving(Session* s) {
+    // Out of the world at once and saved; the account stays held until the socket is gone.
+    if (s->slot)
+        leaveGame(s->slot);
+    std::erase(touched_, s);
+    flushTouched();
+}
+
+void GameServer::onSessionGone(Session* s) {
     if (!sessions_.erase(s))
         return;
-    if (s->slot)
+    if (s->slot) // cannot happen: leaving came first; kept for safety
         leaveGame(s->slot);
     std::erase(touched_, s);
     s->deleteLater();
     flushTouched();
 }
 
+void GameServer::reapIdle() {
+    const qint64 now = nowMs();
+    const std::vector<Session*> all(sessions_.begin(), sessions_.end());
+    for (Session* s : all) {
+        if (s->closing())
+            continue;
+        const qint64 heard = now - s->lastHeardMs;
+        if ((s->accountId == 0 && now - s->openedMs > settings_.loginSeconds * 1000LL) ||
+            (s->slot && heard > settings_.silenceSeconds * 1000LL) ||
+            (s->accountId && !s->slot && heard > settings_.menuSeconds * 1000LL))
+            s->closeSoon();
+    }
+}
+
 void GameServer::onMessage(Session& s, QByteArrayView message) {
     // Timed from the moment the request's bytes were taken from the socket.
     const qint64 arrived = s.readStartedNs;
     const qint64 arrivedCpu = s.readStartedCpuNs;
+    s.lastHeardMs = nowMs();
     if (!s.requests.take(nowMs())) {
         // A flood: drop requests; a client that keeps flooding is let go.
         if (++s.dropped == 1 && s.slot)
@@ -318,9 +353,9 @@ void GameServer::send(Session& s, const QByteArray& framed) {
 }
 
 void GameServer::flushTouched() {
-    for (Session* s : touched_)
+    const std::vector<Session*> batch = std::exchange(touched_, {});
+    for (Session* s : batch)
         s->flush();
-    touched_.clear();
 }
 
 void GameServer::sendToMap(int map, const QByteArray& framed, int exceptSlot) {

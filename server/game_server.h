@@ -85,7 +85,10 @@ private:
 
     void onNewConnection();
     void onMessage(Session& s, QByteArrayView message);
-    void onSessionClosed(Session* s);
+    void onSessionLeaving(Session* s);
+    void onSessionGone(Session* s);
+    // Lets go of connections that never log in or fall silent.
+    void reapIdle();
     qint64 nowMs() const { return clock_.elapsed(); }
 
     // Sending.
@@ -205,7 +208,7 @@ private:
     std::map<int, LiveMap> liveMaps_;
     std::vector<Session*> touched_;
     QElapsedTimer clock_;
-    QTimer saveTimer_, worldTimer_, dayTimer_;
+    QTimer saveTimer_, worldTimer_, dayTimer_, reapTimer_;
     int timeOfDay_ = 0; // 0 day, 1 night
     int ticks_ = 0;     // of the world timer
     QRandomGenerator rng_{QRandomGenerator::securelySeeded()};

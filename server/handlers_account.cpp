@@ -55,8 +55,9 @@ int GameServer::accessFor(const QString& accountName, int stored) const {
 }
 
 bool GameServer::accountOnline(qint64 accountId) const {
+    // A closing session still holds its account: its player may not have left yet.
     for (const Session* s : sessions_)
-        if (s->accountId == accountId && !s->closing())
+        if (s->accountId == accountId)
             return true;
     return false;
 }
@@ -216,6 +217,10 @@ void GameServer::onUseChar(Session& s, const Request& r) {
     auto c = db_.loadCharacter(s.accountId, slot);
     if (!c)
         return alert(s, text::EmptySlot);
+    // Two live copies of one stored row would undo each other's saves.
+    for (int i = 1; i <= PlayerCapacity; ++i)
+        if (const OnlinePlayer* o = player(i); o && o->ch.id == c->id)
+            return alert(s, text::AlreadyInWorld);
     enterGame(s, std::move(*c));
 }
 

@@ -82,6 +82,7 @@ inline constexpr std::string_view AccountCreated =
     "Your account has been created. You may log in now.";
 inline constexpr std::string_view WrongLogin = "Wrong account name or password.";
 inline constexpr std::string_view AlreadyOnline = "That account is already logged in.";
+inline constexpr std::string_view AlreadyInWorld = "That character is already in the world.";
 inline constexpr std::string_view AccountDeleted =
     "Your account and its characters have been deleted.";
 inline constexpr std::string_view CannotDeleteOnline =

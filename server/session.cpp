@@ -2,6 +2,11 @@
 #include "latency.h"
 #include <QTimer>
 #include <chrono>
+#ifdef Q_OS_LINUX
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#endif
 
 namespace halvora::server {
 
@@ -20,14 +25,28 @@ Session::Session(QTcpSocket* socket, MessageHandler onMessage, QObject* parent)
     : QObject(parent), socket_(socket), onMessage_(std::move(onMessage)) {
     socket_->setParent(this);
     socket_->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-    peer_ = QStringLiteral("%1:%2").arg(socket_->peerAddress().toString()).arg(socket_->peerPort());
+    // A peer that vanishes without a word is found even while nothing is sent to it.
+    socket_->setSocketOption(QAbstractSocket::KeepAliveOption, 1);
+#ifdef Q_OS_LINUX
+    // Probed after a minute of quiet rather than the system's two hours.
+    if (const auto fd = static_cast<int>(socket_->socketDescriptor()); fd >= 0) {
+        const int idle = 60, interval = 10, count = 3;
+        ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPIDLE, &idle, sizeof idle);
+        ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPINTVL, &interval, sizeof interval);
+        ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPCNT, &count, sizeof count);
+    }
+#endif
+    // What a reader leaves unread waits in our own buffer, where the output cap can see it.
+    socket_->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, 64 * 1024);
+    address_ = socket_->peerAddress();
+    peer_ = QStringLiteral("%1:%2").arg(address_.toString()).arg(socket_->peerPort());
     connect(socket_, &QTcpSocket::readyRead, this, &Session::onReadyRead);
+    // Qt may report a lost peer from inside write() or flush(); nothing is done there but
+    // asking to close, so no caller ever sees its lists change under it.
     connect(socket_, &QTcpSocket::disconnected, this, [this] {
-        closing_ = true;
-        if (!closedSignalled_) {
-            closedSignalled_ = true;
-            emit closed(this);
-        }
+        closeSoon();
+        if (left_)
+            finishSoon();
     });
 }
 
@@ -61,7 +80,7 @@ void Session::send(const QByteArray& framed) {
 }
 
 void Session::flush() {
-    if (socket_->bytesToWrite() > 0)
+    if (socket_->bytesToWrite() > 0 && socket_->state() == QAbstractSocket::ConnectedState)
         socket_->flush();
 }
 
@@ -69,15 +88,25 @@ void Session::closeSoon() {
     if (closing_)
         return;
     closing_ = true;
-    // Closing from inside a handler would change the lists the caller is walking.
     QTimer::singleShot(0, this, [this] {
-        socket_->flush();
+        left_ = true;
+        emit leaving(this);
+        // What is queued may still leave, but a peer that does not read cannot hold us.
         socket_->disconnectFromHost();
-        if (socket_->state() == QAbstractSocket::UnconnectedState && !closedSignalled_) {
-            closedSignalled_ = true;
-            emit closed(this);
-        }
+        if (socket_->state() == QAbstractSocket::UnconnectedState)
+            return finishSoon();
+        QTimer::singleShot(CloseGraceMs, this, [this] {
+            socket_->abort();
+            finishSoon();
+        });
     });
+}
+
+void Session::finishSoon() {
+    if (finished_)
+        return;
+    finished_ = true;
+    QTimer::singleShot(0, this, [this] { emit gone(this); });
 }
 
 } // namespace halvora::server

@@ -4,6 +4,7 @@
 #include "net/framing.h"
 #include <QByteArray>
 #include <QElapsedTimer>
+#include <QHostAddress>
 #include <QObject>
 #include <QTcpSocket>
 #include <functional>
@@ -32,12 +33,15 @@ public:
     Session(QTcpSocket* socket, MessageHandler onMessage, QObject* parent = nullptr);
 
     void send(const QByteArray& framed);
-    // Writes what is queued to the kernel now.
+    // Writes what is queued to the kernel now. Never reports a closed socket synchronously.
     void flush();
-    // Closes once the current message is done; queued output is still sent.
+    // The one way out: input and output stop now; on the next turn of the event loop `leaving`
+    // lets the server take the player out of the world, queued output gets a short grace, then
+    // the socket is aborted and `gone` follows. Safe to call from anywhere, also twice.
     void closeSoon();
     bool closing() const { return closing_; }
     QString peer() const { return peer_; }
+    QHostAddress address() const { return address_; }
 
     // Whole-connection budget of requests; password checks have their own.
     TokenBucket requests{80, 50};
@@ -52,20 +56,29 @@ public:
     qint64 readStartedNs = 0;
     qint64 readStartedCpuNs = 0; // this thread's CPU time then
 
+    qint64 openedMs = 0;    // server clock when the connection came
+    qint64 lastHeardMs = 0; // server clock when the last request came
+
     // The largest output a client may leave unread before it is dropped.
-    static constexpr qint64 MaxPendingOutput = 4 * 1024 * 1024;
+    static constexpr qint64 MaxPendingOutput = 512 * 1024;
+    // How long queued output may take to leave once a session is closing.
+    static constexpr int CloseGraceMs = 1500;
 
 signals:
-    void closed(Session* self);
+    void leaving(Session* self); // queued after closeSoon(): leave the world, keep the account
+    void gone(Session* self);    // the socket is closed: forget the session
 
 private:
     void onReadyRead();
+    void finishSoon();
     QTcpSocket* socket_;
     FrameBuffer frames_;
     MessageHandler onMessage_;
     QString peer_;
+    QHostAddress address_;
     bool closing_ = false;
-    bool closedSignalled_ = false;
+    bool left_ = false;
+    bool finished_ = false;
 };
 
 } // namespace halvora::server

@@ -68,6 +68,14 @@ ServerSettings LoadServerSettings(const QString& path, QString* error) {
             set(s.runStaminaCost, 0, 100);
         else if (key == QLatin1String("max_connections"))
             set(s.maxConnections, 1, 1000);
+        else if (key == QLatin1String("max_per_address"))
+            set(s.maxPerAddress, 1, 1000);
+        else if (key == QLatin1String("login_seconds"))
+            set(s.loginSeconds, 1, 3600);
+        else if (key == QLatin1String("silence_seconds"))
+            set(s.silenceSeconds, 1, 3600);
+        else if (key == QLatin1String("menu_seconds"))
+            set(s.menuSeconds, 1, 24 * 3600);
         else
             ok = false;
         if (!ok)

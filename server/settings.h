@@ -12,8 +12,12 @@ struct ServerSettings {
     int nightMinutes = 10;
     int saveSeconds = 20; // periodic save of everyone in the game
     int maxConnections = 128;
-    int runStaminaCost = 2; // stamina a running step costs
-    bool spawnNpcs = true;  // off for tests that need a quiet map
+    int maxPerAddress = 10;  // connections from one address
+    int loginSeconds = 60;   // to log in after connecting
+    int silenceSeconds = 30; // without a request in the game (a client asks for stats 20 a second)
+    int menuSeconds = 600;   // without a request in the character menu
+    int runStaminaCost = 2;  // stamina a running step costs
+    bool spawnNpcs = true;   // off for tests that need a quiet map
 };
 
 // Reads the file; a missing file gives the defaults. Bad lines are reported in `error`
