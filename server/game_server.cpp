@@ -126,6 +126,8 @@ bool GameServer::start(QString* error) {
     };
     if (!InitPasswordHashing())
         return fail(QStringLiteral("libsodium cannot be initialised"));
+    dummyHash_ = HashPassword(QByteArray::number(rng_.generate64(), 36));
+    passwords_ = std::make_unique<PasswordWorker>(this, 32);
     const QDir data(options_.dataDir);
     const QString worldDir = data.filePath(QStringLiteral("world"));
     if (!QDir().mkpath(worldDir))
@@ -141,12 +143,15 @@ bool GameServer::start(QString* error) {
     QStringList problems;
     if (!LoadWorld(worldDir, BuiltinCatalogue(), world_, problems))
         return fail(QStringLiteral("the world has mistakes:\n") + problems.join(QLatin1Char('\n')));
-    if (!db_.open(data.filePath(QStringLiteral("halvora.db")), &why))
+    const QString dbPath = data.filePath(QStringLiteral("halvora.db"));
+    const bool freshDatabase = !QFile::exists(dbPath);
+    if (!db_.open(dbPath, &why))
         return fail(why);
     if (!ApplyWorldEdits(db_.worldEdits(), world_, problems))
         return fail(QStringLiteral("the edits stored in halvora.db do not fit the world:\n") +
                     problems.join(QLatin1Char('\n')));
     motd_ = db_.value(QStringLiteral("motd")).value_or(QString());
+    bindStaffGrants(freshDatabase);
     for (const auto& [number, map] : world_.maps)
         spawnMapContents(number);
     if (!options_.latencyReport.isEmpty())
@@ -193,6 +198,8 @@ int GameServer::shutDown() {
     worldTimer_.stop();
     dayTimer_.stop();
     reapTimer_.stop();
+    if (passwords_)
+        passwords_->stop(); // answers still on their way are dropped with the sessions
     saveAll(); // one transaction for everyone, then each leaves with nothing left to save
     for (int s = 1; s <= PlayerCapacity; ++s)
         if (player(s))

@@ -5,7 +5,9 @@
 #include "database.h"
 #include "latency.h"
 #include "options.h"
+#include "password.h"
 #include "request.h"
+#include "session.h"
 #include "settings.h"
 #include "world.h"
 #include <QElapsedTimer>
@@ -14,13 +16,13 @@
 #include <QTcpServer>
 #include <QTimer>
 #include <array>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
 namespace halvora::server {
-
-class Session;
 
 struct OnlinePlayer {
     Session* session = nullptr;
@@ -108,7 +110,15 @@ private:
     void onDelChar(Session& s, const Request& r);
     void onUseChar(Session& s, const Request& r);
     void sendCharacterList(Session& s);
-    int accessFor(const QString& accountName, int stored) const;
+    // Password work: budgets by connection, address and server; the hashing thread.
+    bool passwordAllowed(Session& s, bool creating);
+    bool passwordQueued(Session& s, bool queued);
+    bool checkPassword(Session& s, const QString& name, const QString& password,
+                       std::function<void(Session&, std::optional<Account>)> then);
+    void finishNewAccount(Session& s, const QString& name, const QByteArray& hash);
+    bool characterWriteAllowed(Session& s);
+    int accessFor(qint64 accountId, int stored) const;
+    void bindStaffGrants(bool freshDatabase);
     bool accountOnline(qint64 accountId) const;
 
     // Entering, leaving and moving between maps (handlers_map.cpp).
@@ -120,6 +130,8 @@ private:
     void onPlayerDir(Session& s, const Request& r);
     void onRequestNewMap(Session& s, const Request& r);
     void afterStep(int slot);
+    // Takes a step's time from the player's movement credit; false if it comes too soon.
+    bool spendMoveTime(OnlinePlayer& p, qint64 duration);
     bool tileFreeForPlayer(int map, int x, int y, int exceptSlot) const;
     QByteArray playerData(int slot) const;
     void sendVitals(int slot);
@@ -254,6 +266,22 @@ private:
     void onSaveSpell(Session& s, const Request& r);
     void onMapData(Session& s, const Request& r);
     bool storeEdit(int slot, const QString& kind, int number, const QByteArray& fields);
+
+private:
+    struct AddressBudget {
+        TokenBucket bucket;
+        qint64 lastMs = 0;
+    };
+    std::map<QString, AddressBudget> passwordsByAddress_, creationsByAddress_;
+    TokenBucket passwordsServerWide_{40, 15}, creationsServerWide_{20, 2};
+    QByteArray dummyHash_; // what unknown names are checked against
+    // Staff grants from the settings, tied to accounts once they exist; names not yet
+    // registered are kept back from strangers.
+    std::map<qint64, int> staffByAccount_;
+    std::map<QString, int> reservedStaff_;          // lower-case name -> level
+    int firstAccountGrant_ = 0;                     // only for a database made in this run
+    std::map<qint64, TokenBucket> characterWrites_; // by account
+    std::unique_ptr<PasswordWorker> passwords_;
 };
 
 } // namespace halvora::server

@@ -4,6 +4,7 @@
 #include "password.h"
 #include "protocol.h"
 #include "session.h"
+#include <QPointer>
 
 namespace halvora::server {
 
@@ -45,13 +46,22 @@ bool ValidPassword(const QString& p) {
 
 } // namespace
 
-int GameServer::accessFor(const QString& accountName, int stored) const {
-    const QString key = accountName.toLower();
-    if (const auto it = options_.staff.find(key); it != options_.staff.end())
-        return it->second;
-    if (const auto it = settings_.staff.find(key); it != settings_.staff.end())
-        return it->second;
-    return stored;
+void GameServer::bindStaffGrants(bool freshDatabase) {
+    firstAccountGrant_ = freshDatabase ? settings_.firstAccountLevel : 0;
+    std::map<QString, int> grants = settings_.staff;
+    for (const auto& [name, level] : options_.staff) // the command line wins
+        grants[name] = level;
+    for (const auto& [name, level] : grants) {
+        if (const auto account = db_.findAccount(name))
+            staffByAccount_[account->id] = level;
+        else
+            reservedStaff_[name] = level;
+    }
+}
+
+int GameServer::accessFor(qint64 accountId, int stored) const {
+    const auto it = staffByAccount_.find(accountId);
+    return it != staffByAccount_.end() ? it->second : stored;
 }
 
 bool GameServer::accountOnline(qint64 accountId) const {
@@ -60,6 +70,41 @@ bool GameServer::accountOnline(qint64 accountId) const {
         if (s->accountId == accountId)
             return true;
     return false;
+}
+
+bool GameServer::passwordAllowed(Session& s, bool creating) {
+    const qint64 now = nowMs();
+    if (s.passwordPending || !s.passwordChecks.take(now)) {
+        alert(s, text::TooManyTries);
+        return false;
+    }
+    // Kept by address, so reconnecting does not refill it.
+    auto& table = creating ? creationsByAddress_ : passwordsByAddress_;
+    if (table.size() > 4096)
+        std::erase_if(table, [&](const auto& e) { return now - e.second.lastMs > 600'000; });
+    auto it = table.find(s.address().toString());
+    if (it == table.end())
+        it = table
+                 .emplace(s.address().toString(),
+                          AddressBudget{creating ? TokenBucket(10, 0.2) : TokenBucket(20, 1), now})
+                 .first;
+    it->second.lastMs = now;
+    if (!it->second.bucket.take(now)) {
+        alert(s, text::TooManyTries);
+        return false;
+    }
+    if (!(creating ? creationsServerWide_ : passwordsServerWide_).take(now)) {
+        alert(s, text::Busy);
+        return false;
+    }
+    return true;
+}
+
+bool GameServer::passwordQueued(Session& s, bool queued) {
+    if (!queued)
+        alert(s, text::Busy);
+    s.passwordPending = queued;
+    return queued;
 }
 
 void GameServer::onNewAccount(Session& s, const Request& r) {
@@ -71,16 +116,62 @@ void GameServer::onNewAccount(Session& s, const Request& r) {
         return alert(s, text::AccountNameRule);
     if (!ValidPassword(password))
         return alert(s, text::PasswordRule);
-    if (!s.passwordChecks.take(nowMs()))
-        return alert(s, text::TooManyTries);
+    // A staff name waits for its owner unless the settings let the network claim it.
+    if (reservedStaff_.count(name.toLower()) && !settings_.staffRegister.count(name.toLower()))
+        return alert(s, text::AccountTaken);
+    if (!passwordAllowed(s, true))
+        return;
     if (db_.findAccount(name))
         return alert(s, text::AccountTaken);
-    const QByteArray hash = HashPassword(password.toLatin1());
-    // The first account of a sandbox world may be made staff by the data folder's settings.
-    const int access = db_.accountCount() == 0 ? settings_.firstAccountLevel : 0;
+    QPointer<Session> who(&s);
+    passwordQueued(
+        s, passwords_->hash(password.toLatin1(), [this, who, name](bool, const QByteArray& hash) {
+            if (!who || who->closing())
+                return; // nobody is waiting for it
+            Session& me = *who;
+            me.passwordPending = false;
+            finishNewAccount(me, name, hash);
+            flushTouched();
+        }));
+}
+
+void GameServer::finishNewAccount(Session& s, const QString& name, const QByteArray& hash) {
+    if (db_.findAccount(name))
+        return alert(s, text::AccountTaken);
+    // The first account of a sandbox world made in this run may be made staff by the settings.
+    const int access = db_.accountCount() == 0 ? firstAccountGrant_ : 0;
     if (hash.isEmpty() || !db_.createAccount(name, hash, access))
         return alert(s, db_.findAccount(name) ? text::AccountTaken : text::StorageFailed);
+    firstAccountGrant_ = 0;
+    const auto made = db_.findAccount(name);
+    if (const auto it = reservedStaff_.find(name.toLower()); it != reservedStaff_.end() && made) {
+        staffByAccount_[made->id] = it->second;
+        reservedStaff_.erase(it);
+    }
     alert(s, text::AccountCreated);
+}
+
+// Checks a password on the worker; an unknown name is checked against a fixed hash, so how
+// long the answer takes does not tell whether the account exists.
+bool GameServer::checkPassword(Session& s, const QString& name, const QString& password,
+                               std::function<void(Session&, std::optional<Account>)> then) {
+    const auto account = db_.findAccount(name);
+    const qint64 id = account ? account->id : 0;
+    QPointer<Session> who(&s);
+    return passwordQueued(
+        s, passwords_->verify(account ? account->passwordHash : dummyHash_, password.toLatin1(),
+                              [this, who, id, name, then](bool ok, const QByteArray&) {
+                                  if (!who || who->closing())
+                                      return;
+                                  Session& me = *who;
+                                  me.passwordPending = false;
+                                  // The account may have gone while the check ran.
+                                  auto now = ok && id ? db_.findAccount(name) : std::nullopt;
+                                  if (now && now->id != id)
+                                      now.reset();
+                                  then(me, now);
+                                  flushTouched();
+                              }));
 }
 
 void GameServer::onDelAccount(Session& s, const Request& r) {
@@ -88,18 +179,28 @@ void GameServer::onDelAccount(Session& s, const Request& r) {
     const QString password = r.text(2, MaxCredentialField);
     if (s.slot)
         return;
-    if (!s.passwordChecks.take(nowMs()))
-        return alert(s, text::TooManyTries);
-    const auto account = db_.findAccount(name);
-    if (!account || !VerifyPassword(account->passwordHash, password.toLatin1()))
-        return alert(s, text::WrongLogin);
-    if (s.accountId == account->id)
-        s.accountId = 0; // this connection's own menu login ends with the account
-    if (accountOnline(account->id))
-        return alert(s, text::CannotDeleteOnline);
-    if (!db_.deleteAccount(account->id))
-        return alert(s, text::StorageFailed);
-    alert(s, text::AccountDeleted);
+    if (!passwordAllowed(s, false))
+        return;
+    checkPassword(s, name, password, [this](Session& me, std::optional<Account> account) {
+        if (!account)
+            return alert(me, text::WrongLogin);
+        if (me.slot)
+            return;
+        if (me.accountId == account->id)
+            me.accountId = 0; // this connection's own menu login ends with the account
+        if (accountOnline(account->id))
+            return alert(me, text::CannotDeleteOnline);
+        if (!db_.deleteAccount(account->id))
+            return alert(me, text::StorageFailed);
+        // A staff name held by the deleted account is kept back again for its owner.
+        if (const auto it = staffByAccount_.find(account->id); it != staffByAccount_.end()) {
+            const QString key = account->name.toLower();
+            if (settings_.staff.count(key) || options_.staff.count(key))
+                reservedStaff_[key] = it->second;
+            staffByAccount_.erase(it);
+        }
+        alert(me, text::AccountDeleted);
+    });
 }
 
 void GameServer::onLogin(Session& s, const Request& r) {
@@ -112,20 +213,21 @@ void GameServer::onLogin(Session& s, const Request& r) {
         return;
     if (major != VersionMajor || minor != VersionMinor || revision != VersionRevision)
         return alert(s, text::BadVersion);
-    if (!s.passwordChecks.take(nowMs()))
-        return alert(s, text::TooManyTries);
+    if (!passwordAllowed(s, false))
+        return;
     s.accountId = 0; // a new login on this connection replaces the old one
-    const auto account = db_.findAccount(name);
-    if (!account || !VerifyPassword(account->passwordHash, password.toLatin1()))
-        return alert(s, text::WrongLogin);
-    if (db_.isBanned(account->id))
-        return alert(s, text::Banned);
-    if (accountOnline(account->id))
-        return alert(s, text::AlreadyOnline);
-    s.accountId = account->id;
-    s.accountName = account->name;
-    s.accountAccess = accessFor(account->name, account->access);
-    sendCharacterList(s);
+    checkPassword(s, name, password, [this](Session& me, std::optional<Account> account) {
+        if (!account)
+            return alert(me, text::WrongLogin);
+        if (db_.isBanned(account->id))
+            return alert(me, text::Banned);
+        if (me.slot || accountOnline(account->id))
+            return alert(me, text::AlreadyOnline);
+        me.accountId = account->id;
+        me.accountName = account->name;
+        me.accountAccess = accessFor(account->id, account->access);
+        sendCharacterList(me);
+    });
 }
 
 void GameServer::sendCharacterList(Session& s) {
@@ -177,6 +279,8 @@ void GameServer::onAddChar(Session& s, const Request& r) {
         return alert(s, text::SlotTaken);
     if (db_.characterNameTaken(name))
         return alert(s, text::CharNameTaken);
+    if (!characterWriteAllowed(s))
+        return alert(s, text::TooManyTries);
     const ClassRecord& cls = world_.classes[static_cast<std::size_t>(classIndex)];
     Character c;
     c.accountId = s.accountId;
@@ -205,8 +309,20 @@ void GameServer::onAddChar(Session& s, const Request& r) {
     sendCharacterList(s);
 }
 
+bool GameServer::characterWriteAllowed(Session& s) {
+    // Each is a durable write; kept by account, so logging in again does not refill it.
+    if (characterWrites_.size() > 4096)
+        characterWrites_.clear();
+    auto it = characterWrites_.find(s.accountId);
+    if (it == characterWrites_.end())
+        it = characterWrites_.emplace(s.accountId, TokenBucket(10, 0.2)).first;
+    return it->second.take(nowMs());
+}
+
 void GameServer::onDelChar(Session& s, const Request& r) {
     const int slot = r.number(1, 1, 3);
+    if (!characterWriteAllowed(s))
+        return alert(s, text::TooManyTries);
     if (!db_.deleteCharacter(s.accountId, slot))
         return alert(s, text::EmptySlot);
     sendCharacterList(s);

@@ -175,7 +175,7 @@ void GameServer::onBan(Session& s, const Request& r) {
         return notice(s.slot, Text(text::NoSuchPlayer).arg(Who(name)), colour::Refusal);
     if (account->id == s.accountId)
         return notice(s.slot, QStringLiteral("You cannot ban yourself."), colour::Refusal);
-    const int level = target ? player(target)->access : accessFor(account->name, account->access);
+    const int level = target ? player(target)->access : accessFor(account->id, account->access);
     const QString character = target ? player(target)->ch.name : name;
     if (level > me.access)
         return notice(s.slot, Text(text::AboveYourLevel).arg(character), colour::Refusal);
@@ -242,7 +242,7 @@ void GameServer::onSetAccess(Session& s, const Request& r) {
     if (!account)
         return notice(s.slot, Text(text::NoSuchPlayer).arg(Who(name)), colour::Refusal);
     const QString character = target ? player(target)->ch.name : name;
-    const int current = target ? player(target)->access : accessFor(account->name, account->access);
+    const int current = target ? player(target)->access : accessFor(account->id, account->access);
     if (current > me.access)
         return notice(s.slot, Text(text::AboveYourLevel).arg(character), colour::Refusal);
     if (!db_.setAccess(account->id, level))
@@ -258,7 +258,7 @@ void GameServer::onSetAccess(Session& s, const Request& r) {
                    colour::StaffReply);
     }
     QString line = QStringLiteral("%1's staff level is now %2.").arg(character).arg(level);
-    if (const int fixed = accessFor(account->name, level); fixed != level)
+    if (const int fixed = accessFor(account->id, level); fixed != level)
         line += QStringLiteral(" The server's settings give that account level %1 at its next "
                                "login.")
                     .arg(fixed);

@@ -101,6 +101,7 @@ inline constexpr std::string_view StorageFailed =
 inline constexpr std::string_view TooFast =
     "Slow down: the server is ignoring some of your requests.";
 inline constexpr std::string_view TooManyTries = "Too many attempts. Please wait a moment.";
+inline constexpr std::string_view Busy = "The server is busy. Please try again in a moment.";
 inline constexpr std::string_view ChatTooFast = "You are talking too fast.";
 inline constexpr std::string_view NotOnline = "%1 is not online.";
 inline constexpr std::string_view InventoryFull = "Your inventory is full.";

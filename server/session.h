@@ -46,8 +46,9 @@ public:
     // Whole-connection budget of requests; password checks have their own.
     TokenBucket requests{80, 50};
     TokenBucket passwordChecks{8, 1};
-    TokenBucket chat{5, 1}; // a few lines at once are fine; a steady stream is not
-    int dropped = 0;        // requests refused by the budget in a row
+    TokenBucket chat{5, 1};       // a few lines at once are fine; a steady stream is not
+    int dropped = 0;              // requests refused by the budget in a row
+    bool passwordPending = false; // one password check at a time
     qint64 accountId = 0;
     QString accountName;
     int accountAccess = 0;

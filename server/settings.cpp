@@ -47,6 +47,12 @@ ServerSettings LoadServerSettings(const QString& path, QString* error) {
             }
             continue;
         }
+        if (key == QLatin1String("staff_register")) {
+            // staff_register = alice, bob: whoever registers these names first gets the grant
+            for (const QString& n : value.split(QLatin1Char(','), Qt::SkipEmptyParts))
+                s.staffRegister.insert(n.trimmed().toLower());
+            continue;
+        }
         auto set = [&](int& target, int lo, int hi) {
             const int n = number(lo, hi);
             if (ok)

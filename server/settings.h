@@ -2,12 +2,14 @@
 // The data folder's own settings (server.ini): plain "key = value" lines, '#' comments.
 #include <QString>
 #include <map>
+#include <set>
 
 namespace halvora::server {
 
 struct ServerSettings {
-    std::map<QString, int> staff; // account name (lower case) -> level
-    int firstAccountLevel = 0;    // the first account ever created gets this level (sandbox)
+    std::map<QString, int> staff;    // account name (lower case) -> level
+    std::set<QString> staffRegister; // staff names that may be registered from the network
+    int firstAccountLevel = 0;       // the first account ever created gets this level (sandbox)
     int dayMinutes = 20;
     int nightMinutes = 10;
     int saveSeconds = 20; // periodic save of everyone in the game

@@ -1,5 +1,7 @@
 // Movement, chat and the world against the real server binary.
 #include "test_client.h"
+#include <QDir>
+#include <QFile>
 #include <QThread>
 
 using namespace halvora::test;
@@ -9,6 +11,10 @@ namespace {
 class Game : public ::testing::Test {
 protected:
     void SetUp() override {
+        QFile ini(QDir(dir.path()).filePath("server.ini"));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("spawn_npcs = 0\nstaff_register = boss\n");
+        ini.close();
         ASSERT_TRUE(server.start({"--staff", "boss=4"}));
         ASSERT_TRUE(a.connectTo(server.port()));
         ASSERT_TRUE(b.connectTo(server.port()));
@@ -99,6 +105,21 @@ TEST_F(Game, PartiesFormAndEnd) {
     EXPECT_EQ(a.waitFor("partymember").value(1), "0");
 }
 
+TEST_F(Game, PartyInvitesSpendTheChatBudget) {
+    for (int i = 0; i < 12; ++i)
+        a.send("PARTY", {"Brand"});
+    a.send("getstats");
+    int invites = 0;
+    for (const Fields& f : b.until("never", 3000))
+        invites += f[0] == "playermsg" && f.value(1).contains("invites you") ? 1 : 0;
+    EXPECT_GE(invites, 1);
+    EXPECT_LE(invites, 8); // five at once and one a second after
+    bool told = false;
+    for (const Fields& f : a.until("picrstats"))
+        told = told || f.value(1) == "You are talking too fast.";
+    EXPECT_TRUE(told);
+}
+
 TEST_F(Game, VitalsStatsAndSearchAreAnswered) {
     a.send("playershpmp");
     EXPECT_EQ(a.waitFor("playerhp").size(), 3);
@@ -109,7 +130,7 @@ TEST_F(Game, VitalsStatsAndSearchAreAnswered) {
     ASSERT_EQ(stats.size(), 9);
     EXPECT_EQ(stats[1], "1");
     a.send("search", {"8", "7"});
-    EXPECT_TRUE(a.waitFor("playermsg").value(1).contains("nothing special") || true);
+    EXPECT_EQ(a.waitFor("playermsg").value(1), "You see nothing special there.");
     a.send("search", {"16", "0"}); // off the map: dropped
     EXPECT_TRUE(a.none("playermsg", 200));
 }
