@@ -162,6 +162,8 @@ void GameServer::onParty(Session& s, const Request& r) {
     if (other.partner)
         return notice(s.slot, QStringLiteral("%1 is already in a party.").arg(other.ch.name),
                       colour::Refusal);
+    if (!chatAllowed(s.slot)) // an invite is a message to another player
+        return;
     other.invitedBy = s.slot;
     notice(target,
            QStringLiteral("%1 invites you to a party. Type /join to accept or /leave to decline.")

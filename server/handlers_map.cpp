@@ -205,11 +205,25 @@ void GameServer::beginMapTransfer(int slot, int map, int x, int y) {
     p->ch.y = y;
     live(map).players.push_back(slot);
     p->awaitingMap = true;
-    p->dirty = true;
-    if (changed && p->enteredWorld)
-        savePlayer(slot); // every map change is on disk
+    p->dirty = true; // saved with the next periodic batch
     send(*p->session, MessageBuilder(out::CheckForMap).num(map).num(m->Revision).take());
-    sendToAll(playerData(slot), slot);
+    // Only a real move concerns the other maps.
+    if (changed)
+        sendToAll(playerData(slot), slot);
+    else
+        sendToMap(map, playerData(slot), slot);
+}
+
+bool GameServer::spendMoveTime(OnlinePlayer& p, qint64 duration) {
+    const qint64 now = nowMs();
+    // Credit is real time, so the sustained rate is one step per duration; the cap of half a
+    // step above one absorbs timer and network jitter without allowing a burst after a pause.
+    p.moveCredit = std::min<qint64>(p.moveCredit + (now - p.lastMoveMs), duration * 3 / 2);
+    p.lastMoveMs = now;
+    if (p.moveCredit < duration)
+        return false;
+    p.moveCredit -= duration;
+    return true;
 }
 
 void GameServer::onNeedMap(Session& s, const Request& r) {
@@ -255,23 +269,20 @@ void GameServer::onPlayerMove(Session& s, const Request& r) {
     const int factor = rules::MoveFactor(p.ch, world_);
     const bool running = mode == MoveRunning && p.maxSp >= 15 && p.ch.sp >= rules::RunMinSp;
     const qint64 duration = (running ? rules::RunStepMs : rules::WalkStepMs) / factor;
-    const qint64 now = nowMs();
-    p.moveCredit =
-        std::min<qint64>(p.moveCredit + (now - p.lastMoveMs), 2 * rules::WalkStepMs / factor);
-    p.lastMoveMs = now;
-    const qint64 cost = duration * 4 / 5; // timer jitter on the client's side
-    const bool inTime = p.moveCredit >= cost;
     const bool free = tileFreeForPlayer(p.ch.map, tx, ty, s.slot);
-    if (!inTime || !free) {
+    const bool inTime = free && spendMoveTime(p, duration);
+    if (!inTime) {
+        const bool turned = p.ch.dir != dir;
         p.ch.dir = dir;
+        if (turned)
+            sendToMap(p.ch.map, MessageBuilder(out::PlayerDir).num(s.slot).num(dir).take(), s.slot);
         const MapRecord* m = world_.map(p.ch.map);
-        if (free && m->tile(tx, ty).Attribute == TileWarp)
+        if (MapRecord::InBounds(tx, ty) && m->tile(tx, ty).Attribute == TileWarp)
             // The client waits for a map after stepping on a warp: give it back the current one.
             return beginMapTransfer(s.slot, p.ch.map, p.ch.x, p.ch.y);
         send(s, MessageBuilder(out::PlayerXY).num(p.ch.x).num(p.ch.y).take());
         return;
     }
-    p.moveCredit -= cost;
     p.ch.x = tx;
     p.ch.y = ty;
     p.ch.dir = dir;
@@ -284,7 +295,7 @@ void GameServer::onPlayerMove(Session& s, const Request& r) {
                   .num(tx)
                   .num(ty)
                   .num(dir)
-                  .num(mode)
+                  .num(running ? MoveRunning : MoveWalking) // what was allowed
                   .num(0)
                   .take(),
               s.slot);
@@ -347,8 +358,15 @@ void GameServer::onRequestNewMap(Session& s, const Request& r) {
         break;
     }
     p.ch.dir = dir;
-    if (to && world_.map(to) && tileFreeForPlayer(to, x, y, s.slot))
+    // Crossing an edge is a step and costs one.
+    const qint64 duration = rules::WalkStepMs / rules::MoveFactor(p.ch, world_);
+    if (to && world_.map(to) && tileFreeForPlayer(to, x, y, s.slot) && spendMoveTime(p, duration)) {
+        // Arriving on a warp tile warps on, as stepping onto it would.
+        if (const TileRecord& t = world_.map(to)->tile(x, y);
+            t.Attribute == TileWarp && world_.map(t.Arg1) && MapRecord::InBounds(t.Arg2, t.Arg3))
+            return beginMapTransfer(s.slot, t.Arg1, t.Arg2, t.Arg3);
         return beginMapTransfer(s.slot, to, x, y);
+    }
     // The client waits for a map whatever happens: refused, it gets the current one back.
     beginMapTransfer(s.slot, p.ch.map, p.ch.x, p.ch.y);
 }

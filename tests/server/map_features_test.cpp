@@ -80,10 +80,12 @@ TEST_F(MapFeatures, EdgesLeadToNeighboursOnlyFromTheEdge) {
     ASSERT_FALSE(c.waitFor("mapdone").isEmpty());
     QThread::msleep(420);
     c.send("playermove", {"1", "1"}); // onto the south edge (7,11)
+    QThread::msleep(420);             // crossing the edge is a step of its own
     c.send("requestnewmap", {"1"});
     EXPECT_EQ(c.waitFor("checkformap").value(1), "2");
     c.send("needmap", {"no"});
     ASSERT_FALSE(c.waitFor("mapdone").isEmpty());
+    QThread::msleep(420);
     c.send("requestnewmap", {"0"}); // and back up from the fields' top row
     EXPECT_EQ(c.waitFor("checkformap").value(1), "1");
 }
@@ -148,4 +150,71 @@ TEST_F(MapFeatures, ChatIsRateLimited) {
         ++said;
     EXPECT_EQ(said, 5);
     EXPECT_EQ(c.waitFor("playermsg").value(1), "You are talking too fast.");
+}
+
+TEST_F(MapFeatures, ARefusedStepOntoAWarpSendsTheMapAgain) {
+    start();
+    enterAt(1, 4, 6); // two below the inn's door
+    QThread::msleep(420);
+    c.send("playermove", {"0", "1"});
+    c.send("playermove", {"0", "1"}); // onto the door at once: too soon
+    const Fields check = c.waitFor("checkformap");
+    EXPECT_EQ(check.value(1), "1"); // the client waits for a map: it gets its own again
+    c.send("needmap", {"no"});
+    EXPECT_FALSE(c.waitFor("mapdone").isEmpty());
+}
+
+TEST_F(MapFeatures, EdgeCrossingsArePacedLikeWalking) {
+    start();
+    enterAt(1, 7, 11); // on the town's south edge
+    QElapsedTimer t;
+    t.start();
+    int crossings = 0;
+    QByteArray map = "1";
+    for (int i = 0; i < 12; ++i) { // bouncing between two maps as fast as answers come
+        c.send("requestnewmap", {map == "1" ? "1" : "0"});
+        const QByteArray to = c.waitFor("checkformap").value(1);
+        ASSERT_FALSE(to.isEmpty());
+        crossings += to != map ? 1 : 0;
+        map = to;
+        c.send("needmap", {"no"});
+        ASSERT_FALSE(c.waitFor("mapdone").isEmpty());
+    }
+    // Walking pace: one crossing a step's time, and one and a half steps of slack.
+    EXPECT_LE(crossings, (t.elapsed() + 600) / 400);
+}
+
+TEST_F(MapFeatures, StepsFasterThanWalkingAreRefusedOverTime) {
+    start();
+    enterAt(1, 7, 7); // in the town square: right and back are open
+    QThread::msleep(600);
+    QElapsedTimer t;
+    t.start();
+    const int sent = 14;
+    for (int i = 0; i < sent; ++i) { // 25% faster than a walking step takes
+        c.send("playermove", {i % 2 ? "2" : "3", "1"});
+        QThread::msleep(320);
+    }
+    c.send("getstats");
+    int refused = 0;
+    for (const Fields& f : c.until("picrstats"))
+        refused += f[0] == "playerxy" ? 1 : 0;
+    EXPECT_LE(sent - refused, (t.elapsed() + 600) / 400);
+}
+
+TEST_F(MapFeatures, ARefusedMapRequestConcernsOnlyItsOwnMap) {
+    start();
+    enterAt(6, 7, 10); // in the inn
+    Client town;       // on the start map outside
+    ASSERT_TRUE(town.connectTo(server.port()));
+    ASSERT_GT(town.enterWorld("bob", "Brand"), 0);
+    town.drain();
+    c.drain();
+    for (int i = 0; i < 3; ++i) {
+        c.send("requestnewmap", {"2"}); // not on an edge: the same map again
+        EXPECT_EQ(c.waitFor("checkformap").value(1), "6");
+        c.send("needmap", {"no"});
+        ASSERT_FALSE(c.waitFor("mapdone").isEmpty());
+    }
+    EXPECT_TRUE(town.none("playerdata", 500));
 }

@@ -59,6 +59,11 @@ TEST(Persistence, AStopSavesWhereEveryoneStands) {
 TEST(Persistence, KillNineKeepsAccountsCharactersAndMapChanges) {
     QTemporaryDir dir;
     {
+        QFile ini(QDir(dir.path()).filePath("server.ini"));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("spawn_npcs = 0\nsave_seconds = 1\n");
+    }
+    {
         ServerProcess server(dir.path());
         ASSERT_TRUE(server.start());
         Client c;
@@ -67,6 +72,7 @@ TEST(Persistence, KillNineKeepsAccountsCharactersAndMapChanges) {
         Walk(c, {"1", "1", "1", "2", "2", "2", "1"}); // down the road to the south edge
         c.send("requestnewmap", {"1"});
         ASSERT_EQ(c.waitFor("checkformap").value(1), "2");
+        QThread::msleep(4000); // map changes are saved with the periodic batch
         server.kill();
     }
     ServerProcess server(dir.path());
