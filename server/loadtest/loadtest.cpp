@@ -60,6 +60,23 @@ struct Bot {
 
     void send(const QByteArray& m) { socket.write(m); }
 
+    bool created = false;
+    void sendCredentials() {
+        if (!created)
+            send(MessageBuilder("newaccount")
+                     .text(AccountName(index))
+                     .text(QByteArrayView("secret1"))
+                     .take());
+        else
+            send(MessageBuilder("login")
+                     .text(AccountName(index))
+                     .text(QByteArrayView("secret1"))
+                     .num(4)
+                     .num(1)
+                     .num(5)
+                     .take());
+    }
+
     bool freeTile(int tx, int ty) const {
         if (!MapRecord::InBounds(tx, ty))
             return false;
@@ -199,14 +216,13 @@ struct Bot {
                     send(MessageBuilder("USEITEM").num(s).take());
                 entered();
             } else if (name == "alertmsg") {
-                if (r.text(1).contains(QLatin1String("created")))
-                    send(MessageBuilder("login")
-                             .text(AccountName(index))
-                             .text(QByteArrayView("secret1"))
-                             .num(4)
-                             .num(1)
-                             .num(5)
-                             .take());
+                if (r.text(1).contains(QLatin1String("created"))) {
+                    created = true;
+                    sendCredentials();
+                } else if (r.text(1).contains(QLatin1String("Too many")) ||
+                           r.text(1).contains(QLatin1String("busy")))
+                    // Password work is rationed; an honest client simply tries again.
+                    QTimer::singleShot(1000, &socket, [this] { sendCredentials(); });
                 else
                     std::fprintf(stderr, "bot %d: %s\n", index, qPrintable(r.text(1)));
             }
@@ -246,6 +262,149 @@ bool PrepareWorld(const QString& folder) {
                    QStringLiteral("boot = 2 7 7"), QString());
 }
 
+// A connection that misbehaves in one of four ways, again and again: wrong passwords, a
+// player that stops reading while asking for maps, a flood of requests, a peer that vanishes
+// half way through a message. Each comes from one of a few addresses of its own.
+struct Hostile {
+    int index = 0;
+    quint16 port = 0;
+    std::unique_ptr<QTcpSocket> socket;
+    FrameBuffer frames;
+    std::vector<QByteArrayView> fields;
+    QTimer timer;
+    long connects = 0;
+    bool stopped = false;
+
+    int kind() const { return index % 4; }
+    void send(const QByteArray& m) { socket->write(m); }
+
+    bool pendingReconnect = false;
+    void reconnectSoon(int ms) {
+        if (pendingReconnect)
+            return;
+        pendingReconnect = true;
+        QTimer::singleShot(ms, &timer, [this] {
+            pendingReconnect = false;
+            reconnect();
+        });
+    }
+
+    void reconnect() {
+        if (stopped)
+            return;
+        timer.stop();
+        if (socket)
+            socket.release()->deleteLater(); // may be inside its own signal
+        socket = std::make_unique<QTcpSocket>();
+        // Four addresses for each way of misbehaving.
+        socket->bind(
+            QHostAddress(QStringLiteral("127.0.2.%1").arg(1 + kind() * 4 + (index / 4) % 4)));
+        QObject::connect(socket.get(), &QTcpSocket::connected, socket.get(), [this] { start(); });
+        QObject::connect(socket.get(), &QTcpSocket::disconnected, socket.get(),
+                         [this] { reconnectSoon(200); });
+        QObject::connect(socket.get(), &QTcpSocket::errorOccurred, socket.get(),
+                         [this](QAbstractSocket::SocketError) {
+                             if (socket->state() != QAbstractSocket::ConnectedState)
+                                 reconnectSoon(500);
+                         });
+        QObject::connect(socket.get(), &QTcpSocket::readyRead, socket.get(), [this] {
+            if (kind() == 1 && inGame)
+                return; // stops reading once in the game
+            const QByteArray bytes = socket->readAll();
+            frames.feed(bytes, [this](QByteArrayView m) { onMessage(m); });
+        });
+        inGame = false;
+        frames = FrameBuffer();
+        ++connects;
+        socket->connectToHost(QStringLiteral("127.0.0.1"), port);
+    }
+
+    bool inGame = false;
+    QByteArray account() const { return "hostile" + QByteArray::number(index); }
+
+    void start() {
+        switch (kind()) {
+        case 0: // guesses a password, then comes back from a fresh connection
+            send(MessageBuilder("login")
+                     .text(AccountName(index))
+                     .text(QByteArrayView("guess"))
+                     .num(4)
+                     .num(1)
+                     .num(5)
+                     .take());
+            break;
+        case 1: // a real player, until it stops reading
+            send(MessageBuilder("newaccount")
+                     .text(account())
+                     .text(QByteArrayView("secret1"))
+                     .take());
+            send(MessageBuilder("login")
+                     .text(account())
+                     .text(QByteArrayView("secret1"))
+                     .num(4)
+                     .num(1)
+                     .num(5)
+                     .take());
+            break;
+        case 2: { // floods well past any budget
+            QObject::connect(&timer, &QTimer::timeout, socket.get(), [this] {
+                QByteArray many;
+                for (int i = 0; i < 200; ++i)
+                    many += MessageBuilder("getstats").take();
+                send(many);
+            });
+            timer.start(50);
+            break;
+        }
+        default: // half a message, then gone without a word
+            send(QByteArray("login\0bot1\0sec"));
+            QTimer::singleShot(300, socket.get(), [this] { socket->abort(); });
+            break;
+        }
+    }
+
+    void onMessage(QByteArrayView m) {
+        SplitFields(m, fields);
+        const QByteArray name = fields[0].toByteArray().toLower();
+        if (name == "alertmsg") {
+            const QByteArray text = fields.size() > 1 ? fields[1].toByteArray() : QByteArray();
+            // A player goes on once its account is made or found; anything else ends the try
+            // and it comes back from a fresh connection.
+            if (kind() != 1 || !(text.contains("created") || text.contains("taken")))
+                socket->abort();
+        } else if (name == "allchars" && kind() == 1) {
+            send(MessageBuilder("addchar")
+                     .text(QStringLiteral("Foe%1").arg(index))
+                     .num(0)
+                     .num(0)
+                     .num(1)
+                     .take());
+            send(MessageBuilder("usechar").num(1).take());
+        } else if (name == "ingame" && kind() == 1) {
+            inGame = true;
+            // From now on it asks for maps it never reads.
+            QObject::connect(&timer, &QTimer::timeout, socket.get(), [this] {
+                send(MessageBuilder("requestnewmap").num(0).take());
+                send(MessageBuilder("needmap").text(QByteArrayView("yes")).take());
+            });
+            timer.start(40);
+        } else if (name == "checkformap" && kind() == 1 && !inGame) {
+            send(MessageBuilder("needmap").text(QByteArrayView("yes")).take());
+        }
+    }
+};
+
+// The server's peak resident memory in MiB.
+double PeakMemoryMiB(qint64 pid) {
+    QFile f(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
 double CpuSeconds(qint64 pid) {
     QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
     if (!f.open(QIODevice::ReadOnly))
@@ -268,7 +427,7 @@ qint64 Percentile(std::vector<qint64> v, double q) {
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
-    int botCount = 70, seconds = 60;
+    int botCount = 70, seconds = 60, hostileCount = 0;
     quint16 port = 0;
     QString serverPath =
         QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("halvora-server"));
@@ -278,6 +437,8 @@ int main(int argc, char* argv[]) {
             botCount = std::clamp(args[i + 1].toInt(), 1, PlayerCapacity);
         else if (args[i] == QLatin1String("--seconds"))
             seconds = std::clamp(args[i + 1].toInt(), 1, 3600);
+        else if (args[i] == QLatin1String("--hostile"))
+            hostileCount = std::clamp(args[i + 1].toInt(), 0, 50);
         else if (args[i] == QLatin1String("--server"))
             serverPath = args[i + 1];
         else if (args[i] == QLatin1String("--port"))
@@ -313,6 +474,7 @@ int main(int argc, char* argv[]) {
     const bool ownServer = server.state() == QProcess::Running;
 
     std::vector<std::unique_ptr<Bot>> bots;
+    std::vector<std::unique_ptr<Hostile>> hostiles;
     int entered = 0, disconnected = 0;
     double cpuStart = 0;
     qint64 wallStart = 0;
@@ -324,12 +486,28 @@ int main(int argc, char* argv[]) {
         wallStart = Clock.elapsed();
         for (auto& b : bots)
             b->timer.start(50);
+        for (int i = 0; i < hostileCount; ++i) {
+            auto h = std::make_unique<Hostile>();
+            h->index = i;
+            h->port = port;
+            h->reconnect();
+            hostiles.push_back(std::move(h));
+        }
         QTimer::singleShot(seconds * 1000, &app, [&] {
             for (auto& b : bots)
                 b->timer.stop();
+            long hostileConnects = 0;
+            for (auto& h : hostiles) {
+                h->stopped = true;
+                h->timer.stop();
+                hostileConnects += h->connects;
+                if (h->socket)
+                    h->socket->abort();
+            }
+            const double memory = ownServer ? PeakMemoryMiB(server.processId()) : 0;
             const double cpu = ownServer ? CpuSeconds(server.processId()) - cpuStart : 0;
             const double wall = static_cast<double>(Clock.elapsed() - wallStart) / 1000.0;
-            QTimer::singleShot(1500, &app, [&, cpu, wall] {
+            QTimer::singleShot(1500, &app, [&, cpu, wall, memory, hostileConnects] {
                 const int lost = disconnected; // before the server's own stop closes everyone
                 if (ownServer) {
                     server.terminate();
@@ -355,9 +533,13 @@ int main(int argc, char* argv[]) {
                 std::printf(
                     "bots seeing a step (send to first receive): p50 %lld us, p99 %lld us\n",
                     Percentile(ObservedMicros, 0.5), Percentile(ObservedMicros, 0.99));
-                if (ownServer)
+                if (ownServer) {
                     std::printf("server CPU: %.2f s in %.1f s = %.1f%% of one core\n", cpu, wall,
                                 100.0 * cpu / wall);
+                    std::printf("server peak memory %.1f MiB\n", memory);
+                }
+                std::printf("%d hostile connections made %ld connects\n", hostileCount,
+                            hostileConnects);
                 std::printf("steps sent %ld (refused %ld), chat lines %ld, getstats %ld answered "
                             "%ld, disconnected %d\n",
                             moves, refused, chats, sent, answered, lost);
@@ -385,12 +567,10 @@ int main(int argc, char* argv[]) {
                 });
             });
         });
-        QObject::connect(&raw->socket, &QTcpSocket::connected, &app, [raw] {
-            raw->send(MessageBuilder("newaccount")
-                          .text(AccountName(raw->index))
-                          .text(QByteArrayView("secret1"))
-                          .take());
-        });
+        QObject::connect(&raw->socket, &QTcpSocket::connected, &app,
+                         [raw] { raw->sendCredentials(); });
+        // Players come from many addresses, a few each, as the server's limits expect.
+        raw->socket.bind(QHostAddress(QStringLiteral("127.0.1.%1").arg(1 + i / 8)));
         raw->socket.connectToHost(QStringLiteral("127.0.0.1"), port);
         bots.push_back(std::move(b));
     }
