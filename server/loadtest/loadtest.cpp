@@ -335,11 +335,11 @@ struct Hostile {
             break;
         case 1: // a real player, until it stops reading
             send(MessageBuilder("newaccount")
-                     .text(account())
+                     .text(QByteArrayView(account()))
                      .text(QByteArrayView("secret1"))
                      .take());
             send(MessageBuilder("login")
-                     .text(account())
+                     .text(QByteArrayView(account()))
                      .text(QByteArrayView("secret1"))
                      .num(4)
                      .num(1)

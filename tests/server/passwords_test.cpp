@@ -80,7 +80,7 @@ TEST_F(Passwords, UnknownNamesTakeAsLongAsKnownOnes) {
     // Medians of several tries each, interleaved, so a busy moment hits both alike.
     std::vector<qint64> known, unknown;
     for (int i = 0; i < 7; ++i)
-        for (const QByteArray name : {QByteArray("alice"), QByteArray("nobody")}) {
+        for (const char* name : {"alice", "nobody"}) {
             Client c;
             ASSERT_TRUE(c.socket().bind(QHostAddress(QStringLiteral("127.0.0.7"))));
             ASSERT_TRUE(c.connectTo(server.port()));
@@ -89,7 +89,7 @@ TEST_F(Passwords, UnknownNamesTakeAsLongAsKnownOnes) {
             const QByteArray said = c.alertFor("login", {name, "wrongpass", "4", "1", "5"});
             const qint64 us = t.nsecsElapsed() / 1000;
             ASSERT_TRUE(said.contains("Wrong account name")) << said.constData();
-            (name == "alice" ? known : unknown).push_back(us);
+            (QByteArrayView(name) == "alice" ? known : unknown).push_back(us);
         }
     const qint64 k = Median(known), u = Median(unknown);
     // A real check costs tens of milliseconds; answering an unknown name at once shows plainly.

@@ -18,8 +18,16 @@ QString ServerBinary() {
 bool ServerProcess::start(const QStringList& extra) {
     // NPCs wander at random; tests that walk want a quiet world unless they say otherwise.
     QFile settings(QDir(dataDir_).filePath(QStringLiteral("server.ini")));
-    if (!settings.exists() && settings.open(QIODevice::WriteOnly))
+    if (!settings.exists() && settings.open(QIODevice::WriteOnly)) {
         settings.write("spawn_npcs = 0\n");
+        // Staff named on the command line register from the test, as a new sandbox's owner would.
+        QStringList names;
+        for (qsizetype i = 0; i + 1 < extra.size(); ++i)
+            if (extra[i] == QLatin1String("--staff"))
+                names << extra[i + 1].section(QLatin1Char('='), 0, 0);
+        if (!names.isEmpty())
+            settings.write("staff_register = " + names.join(QLatin1String(", ")).toLatin1() + "\n");
+    }
     settings.close();
     proc_.setProgram(ServerBinary());
     proc_.setArguments(QStringList{"--port", "0", "--data", dataDir_} + extra);
