@@ -273,7 +273,7 @@ private:
         qint64 lastMs = 0;
     };
     std::map<QString, AddressBudget> passwordsByAddress_, creationsByAddress_;
-    TokenBucket passwordsServerWide_{40, 15}, creationsServerWide_{20, 2};
+    TokenBucket passwordsServerWide_{40, 15}, creationsServerWide_{30, 5};
     QByteArray dummyHash_; // what unknown names are checked against
     // Staff grants from the settings, tied to accounts once they exist; names not yet
     // registered are kept back from strangers.

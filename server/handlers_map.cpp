@@ -197,6 +197,7 @@ void GameServer::beginMapTransfer(int slot, int map, int x, int y) {
     if (!p || !m)
         return;
     const bool changed = p->ch.map != map || !p->enteredWorld;
+    const bool moved = changed || p->ch.x != x || p->ch.y != y;
     if (p->ch.map != map)
         leftMap(slot, p->ch.map);
     std::erase(live(p->ch.map).players, slot);
@@ -207,10 +208,10 @@ void GameServer::beginMapTransfer(int slot, int map, int x, int y) {
     p->awaitingMap = true;
     p->dirty = true; // saved with the next periodic batch
     send(*p->session, MessageBuilder(out::CheckForMap).num(map).num(m->Revision).take());
-    // Only a real move concerns the other maps.
+    // Only a real move concerns the other maps; a refused request concerns nobody else.
     if (changed)
         sendToAll(playerData(slot), slot);
-    else
+    else if (moved)
         sendToMap(map, playerData(slot), slot);
 }
 

@@ -130,10 +130,13 @@ struct Bot {
         ++attacks;
     }
 
+    bool walking = false; // steps and chat once every bot is in
     void onTick() {
         ++tick;
         send(MessageBuilder("getstats").take());
         ++statsSent;
+        if (!walking)
+            return;
         if ((tick + index) % 20 == 0)
             attack();
         else if ((tick + index * 7) % 40 == 1) {
@@ -485,7 +488,7 @@ int main(int argc, char* argv[]) {
         cpuStart = ownServer ? CpuSeconds(server.processId()) : 0;
         wallStart = Clock.elapsed();
         for (auto& b : bots)
-            b->timer.start(50);
+            b->walking = true;
         for (int i = 0; i < hostileCount; ++i) {
             auto h = std::make_unique<Hostile>();
             h->index = i;
@@ -557,7 +560,10 @@ int main(int argc, char* argv[]) {
         QObject::connect(&raw->socket, &QTcpSocket::readyRead, &app, [&, raw] {
             const QByteArray bytes = raw->socket.readAll();
             raw->frames.feed(bytes, [&, raw](QByteArrayView m) {
-                raw->onMessage(m, [&] {
+                raw->onMessage(m, [&, raw] {
+                    // In the game a client asks for its statistics at once, as a real one does
+                    // (the server lets go of players that fall silent).
+                    raw->timer.start(50);
                     if (++entered == botCount && !measuring) {
                         std::printf("all %d bots in the game after %.1f s; measuring\n", botCount,
                                     static_cast<double>(Clock.elapsed()) / 1000.0);
