@@ -67,7 +67,8 @@ TEST_F(Passwords, AStormOfWrongPasswordsIsHeldByAddressWhilePlayersAreServed) {
 TEST_F(Passwords, AccountCreationHasABudgetByAddress) {
     int created = 0, refused = 0;
     for (int i = 0; i < 14; ++i) {
-        const QByteArray said = askOnce("127.0.0.5", "newaccount", "maker" + QByteArray::number(i));
+        const QByteArray said =
+            askOnce("127.0.0.5", "newaccount", "maker" + QByteArray(1, char('a' + i)));
         created += said.contains("created") ? 1 : 0;
         refused += said.contains("Too many") ? 1 : 0;
     }

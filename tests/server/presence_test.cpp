@@ -99,7 +99,8 @@ TEST_F(Presence, PeersResettingDuringBroadcastsAndAStopHarmNothing) {
     for (int i = 0; i < 6; ++i) {
         auto c = std::make_unique<Client>();
         ASSERT_TRUE(c->connectTo(server.port()));
-        ASSERT_GT(c->enterWorld("crowd" + QByteArray::number(i), "Crowd" + QByteArray::number(i)),
+        ASSERT_GT(c->enterWorld("crowd" + QByteArray(1, char('a' + i)),
+                                "Crowd" + QByteArray(1, char('a' + i))),
                   0);
         crowd.push_back(std::move(c));
     }
