@@ -175,7 +175,7 @@ TEST_F(ClientServer, StaffPaintsTheMapAndTheServerSendsItBack) {
     {
         QFile ini(QDir(staffData.path()).filePath("server.ini"));
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write("spawn_npcs = 0\nstaff = alice=4\n");
+        ini.write("spawn_npcs = 0\nstaff = alice=4\nstaff_register = alice\n");
     }
     ServerProcess staffServer(staffData.path());
     ASSERT_TRUE(staffServer.start());
