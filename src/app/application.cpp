@@ -68,6 +68,7 @@ void Application::createGameWindow() {
         Present(frontend_.status());
     };
     links.endProgram = [this] { shutDownClient(); };
+    links.forgetAccount = [this] { frontend_.forgetAccount(); };
     links.availableArea = [this] {
         // The screen the game window is on, once it has one.
         const QScreen* screen =
@@ -97,6 +98,13 @@ void Application::createEditors() {
     links.screenScale = [this] { return game_->window().scale(); };
     editors_ = std::make_unique<Editors>(state_, frontend_.paths(), std::move(links));
     RegisterEditorHandlers(dispatcher_, state_, frontend_.paths(), *editors_);
+}
+
+void Application::showAlert(const QString& text) {
+    // A player busy in another program learns of it while the game window is still shown.
+    if (game_)
+        game_->attend();
+    frontend_.showAlert(text);
 }
 
 QWidget* Application::gameWindow() const {

@@ -34,7 +34,7 @@ public:
     void shutDownClient();
 
     // LoginUi
-    void showAlert(const QString& text) override { frontend_.showAlert(text); }
+    void showAlert(const QString& text) override;
     void showCharacterList(const QStringList& lines) override {
         frontend_.showCharacterList(lines);
     }

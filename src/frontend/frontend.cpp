@@ -4,6 +4,7 @@
 #include "credits_screen.h"
 #include "data/client_state.h"
 #include "data/fixed_text.h"
+#include "data/game_options.h"
 #include "ini_file.h"
 #include "ip_config_screen.h"
 #include "main_menu.h"
@@ -186,9 +187,25 @@ void Frontend::showAlert(const QString& text) {
     ShowMessage(mainMenu(), text);
 }
 
+namespace {
+
+bool RemembersAccount(const QString& config) {
+    return ReadGameOptions([&config](const QString& section, const QString& key) {
+               return ReadIniValue(section, key, config);
+           })
+        .rememberAccount;
+}
+
+} // namespace
+
+void Frontend::forgetAccount() {
+    WriteIniValue(text::ClientSection, text::LastAccountKey, QString(), configPath());
+}
+
 void Frontend::showCharacterList(const QStringList& lines) {
     if (!loginName_.isEmpty()) {
-        WriteIniValue(text::ClientSection, text::LastAccountKey, loginName_, configPath());
+        if (RemembersAccount(configPath()))
+            WriteIniValue(text::ClientSection, text::LastAccountKey, loginName_, configPath());
         loginName_.clear();
     }
     swap(status(), chars());
@@ -257,7 +274,8 @@ AccountScreen* Frontend::deleteAccount() {
 AccountScreen* Frontend::login() {
     if (!login_) {
         makeAccountScreen(login_, static_cast<int>(AccountScreen::Kind::Login));
-        login_->setName(ReadIniValue(text::ClientSection, text::LastAccountKey, configPath()));
+        if (RemembersAccount(configPath()))
+            login_->setName(ReadIniValue(text::ClientSection, text::LastAccountKey, configPath()));
     }
     return login_.get();
 }

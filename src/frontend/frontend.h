@@ -44,6 +44,9 @@ public:
     void showEnteringGame(const QString& statusText);
     void showNewCharacter(const QStringList& classNames);
 
+    // The player stopped remembering the account name: the remembered one goes.
+    void forgetAccount();
+
     QString configPath() const;
     const AppPaths& paths() const { return paths_; }
     bool requestPending() const { return pending_; }

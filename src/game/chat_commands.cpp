@@ -188,44 +188,44 @@ constexpr ChatCommand Commands[] = {
     // Chat prefixes and the commands of every player.
     {0, "'",               1, FirstChar, SendUnlessBlank<req::BroadcastMsg>},
     {0, "-",               1, FirstChar, SendUnlessBlank<req::EmoteMsg>},
-    {0, "!",               1, FirstChar, PrivateMessage},
+    {0, "!",               1, FirstChar, PrivateMessage, 1},
     {0, "/help",           5, AnyCase,   Help},
-    {0, "/info",           5, AnyCase,   SendFrom<req::PlayerInfoRequest, 6, 0>}, // keeps the blank
+    {0, "/info",           5, AnyCase,   SendFrom<req::PlayerInfoRequest, 6, 0>, 2}, // keeps the blank
     {0, "/who",            4, AnyCase,   Send<req::WhosOnline>},
     {0, "/fps",            4, AnyCase,   Fps},
     {0, "/inv",            4, AnyCase,   Inventory},
     {0, "/stats",          6, AnyCase,   Send<req::GetStats>},
     {0, "/train",          6, AnyCase,   Training},
     {0, "/trade",          6, AnyCase,   Send<req::Trade>},
-    {0, "/party",          6, AnyCase,   Party},
+    {0, "/party",          6, AnyCase,   Party, 2},
     {0, "/sleep",         10, AnyCase,   Send<req::InnSleep>}, // only the command alone
     {0, "/join",           5, AnyCase,   Send<req::JoinParty>},
     {0, "/leave",          6, AnyCase,   Send<req::LeaveParty>},
     // Tier 1.
     {1, "/admin",          6, AnyCase,   AdminHelp},
-    {1, "/kick",           5, AnyCase,   SendFrom<req::KickPlayer, 7, 6>},
+    {1, "/kick",           5, AnyCase,   SendFrom<req::KickPlayer, 7, 6>, 2},
     {1, "\"",              1, FirstChar, SendUnlessBlank<req::GlobalMsg>},
     {1, "=",               1, FirstChar, SendUnlessBlank<req::AdminMsg>},
-    {1, "/kill",           5, AnyCase,   SendFrom<req::KillThePlayer, 6, 6>}, // keeps the blank
+    {1, "/kill",           5, AnyCase,   SendFrom<req::KillThePlayer, 6, 6>, 2}, // keeps the blank
     // Tier 2.
     {2, "/loc",            4, AnyCase,   Send<req::RequestLocation>},
     {2, "/mapeditor",     10, AnyCase,   Send<req::RequestEditMap>},
-    {2, "/warpmeto",       9, AnyCase,   SendFrom<req::WarpMeTo, 10, 10>}, // keeps the blank
-    {2, "/warptome",       9, AnyCase,   SendFrom<req::WarpToMe, 10, 10>}, // keeps the blank
+    {2, "/warpmeto",       9, AnyCase,   SendFrom<req::WarpMeTo, 10, 10>, 2}, // keeps the blank
+    {2, "/warptome",       9, AnyCase,   SendFrom<req::WarpToMe, 10, 10>, 2}, // keeps the blank
     {2, "/warpto",         7, AnyCase,   WarpTo},
     {2, "/setsprite",     10, AnyCase,   SetSprite},
     {2, "/mapreport",     10, AnyCase,   Send<req::MapReport>},
     {2, "/respawn",        8, ExactCase, Send<req::MapRespawn>},
     {2, "/motd",           5, ExactCase, Motd},
     {2, "/banlist",        8, ExactCase, Send<req::BanList>},
-    {2, "/ban",            4, AnyCase,   Ban},
+    {2, "/ban",            4, AnyCase,   Ban, 2},
     // Tier 3.
     {3, "/edititem",       9, ExactCase, Send<req::RequestEditItem>},
     {3, "/editnpc",        8, ExactCase, Send<req::RequestEditNpc>},
     {3, "/editshop",       9, ExactCase, Send<req::RequestEditShop>},
     {3, "/editspell",     10, ExactCase, Send<req::RequestEditSpell>},
     // Tier 4.
-    {4, "/setaccess",     10, AnyCase,   SetAccess},
+    {4, "/setaccess",     10, AnyCase,   SetAccess, 3},
     {4, "/destroybanlist",15, AnyCase,   Send<req::BanDestroy>},
     {4, "/daynight",       9, AnyCase,   DayNight},
 };

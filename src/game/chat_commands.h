@@ -26,6 +26,9 @@ struct ChatCommand {
                            // length makes it match only a line that is exactly the command
     ChatCompare compare;
     ChatAction action;
+    // The word of the line that names a player (1 the first, the prefix not counted), for the
+    // Tab completion; 0 when the entry takes no name.
+    int nameWord = 0;
 };
 
 // Every entry in the order Enter tests them.

@@ -57,7 +57,8 @@ void GameLoop::runPass() {
     if (!host_.isConnected())
         state_.GameActive = false; // this pass still draws; the loop ends at the next test
 
-    Frame f{back_, state_, sheets_ ? *sheets_ : noSheets_, text_, frameStart, animPhase_};
+    Frame f{back_,      state_,     sheets_ ? *sheets_ : noSheets_, text_,
+            frameStart, animPhase_, showFps_ ? measuredFps_ : -1};
     ComposeScene(f);
     // The first pass asks at once; later requests are more than a second apart.
     f.now = clock_.now();

@@ -54,6 +54,9 @@ public:
     void setKeyState(const KeyState* keys) { keys_ = keys; }
     void setInput(PassInput* input) { input_ = input; }
     void setMusic(Music* music) { music_ = music; }
+    // The measured frame rate in the play screen's corner.
+    void setShowFps(bool show) { showFps_ = show; }
+    bool showsFps() const { return showFps_; }
 
     // Loop entry: counters reset, the timer runs passes until GameActive is found false.
     void start();
@@ -89,6 +92,7 @@ private:
     ScreenFont font_;
     ShadowedTextCache text_{font_};
 
+    bool showFps_ = false;
     std::int32_t measuredFps_ = 0;
     int animPhase_ = 0;
     std::int32_t animPhaseTick_ = 0;

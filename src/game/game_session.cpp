@@ -6,6 +6,7 @@
 #include "play_screen.h"
 #include "sound/music.h"
 #include "sound/music_settings.h"
+#include "text_palette.h"
 #include <QDir>
 #include <QMessageBox>
 
@@ -22,6 +23,21 @@ public:
     }
     void startMusic(int number) override { s_.music_.PlayMusic(MusicFileName(number)); }
     void stopMusic() override { s_.music_.StopMusic(); }
+
+private:
+    GameSession& s_;
+};
+
+// The chat messages' view of the program: lines go to the chat box through the input layer,
+// which also learns the names in them; a private message may ask for attention.
+class GameSession::ChatLink final : public ChatUi {
+public:
+    explicit ChatLink(GameSession& s) : s_(s) {}
+    void appendChat(const QString& text, int colour) override {
+        s_.input_->appendChat(text, colour);
+        s_.input_->noteChatLine(text);
+    }
+    void privateMessageArrived() override { s_.attend(); }
 
 private:
     GameSession& s_;
@@ -64,12 +80,17 @@ GameSession::GameSession(ClientState& state, Dispatcher& dispatcher, const Clock
       links_(std::move(links)),
       window_(std::make_unique<GameWindow>(WindowOptions(paths_, links_, music_))),
       loop_(state, clock, *this), mapLink_(std::make_unique<MapLink>(*this)),
-      input_(std::make_unique<PlayInput>(state, clock, links_.send, *window_, loop_)) {
+      input_(std::make_unique<PlayInput>(state, clock, links_.send, *window_, loop_)),
+      chatLink_(std::make_unique<ChatLink>(*this)), options_(ReadGameOptions(links_.readConfig)) {
     loop_.setKeyState(window_.get());
     loop_.setMusic(&music_);
+    loop_.setShowFps(options_.showFps);
+    if (options_.chatLog)
+        chatLog_ = std::make_unique<ChatLog>(chatLogFolder());
+    window_->setChatObserver([this](const QString& text) { logChatLine(text); });
     RegisterWorldHandlers(dispatcher, state_, clock_, *this);
     RegisterMapHandlers(dispatcher, state_, paths_, *mapLink_);
-    RegisterChatHandlers(dispatcher, state_, *input_, links_.send);
+    RegisterChatHandlers(dispatcher, state_, *chatLink_, links_.send);
     // The window asks for the statistics from the moment it exists.
     connect(window_.get(), &GameWindow::statsTimerTick, this,
             [this] { links_.send(req::GetStats()); });
@@ -77,7 +98,54 @@ GameSession::GameSession(ClientState& state, Dispatcher& dispatcher, const Clock
     connect(&loop_, &GameLoop::ended, this, &GameSession::gameOver);
 }
 
-GameSession::~GameSession() = default;
+GameSession::~GameSession() {
+    window_->setChatObserver({});
+}
+
+QString GameSession::chatLogFolder() const {
+    return paths_.resolve(QString::fromLatin1(ChatLogFolder));
+}
+
+void GameSession::setChatLog(bool on) {
+    options_.chatLog = on;
+    if (!on)
+        chatLog_.reset();
+    else if (!chatLog_)
+        chatLog_ = std::make_unique<ChatLog>(chatLogFolder());
+    WriteGameOption(links_.writeConfig, ChatLogKey, on);
+    emit optionsChanged();
+}
+
+void GameSession::setRememberAccount(bool on) {
+    options_.rememberAccount = on;
+    WriteGameOption(links_.writeConfig, RememberAccountKey, on);
+    if (!on && links_.forgetAccount)
+        links_.forgetAccount();
+    emit optionsChanged();
+}
+
+void GameSession::setShowFps(bool on) {
+    options_.showFps = on;
+    loop_.setShowFps(on);
+    WriteGameOption(links_.writeConfig, ShowFpsKey, on);
+    emit optionsChanged();
+}
+
+void GameSession::logChatLine(const QString& text) {
+    if (!chatLog_ || chatLog_->append(text))
+        return;
+    // A full disk or a folder we may not write to costs the log, never the game.
+    const QString why = chatLog_->error();
+    chatLog_.reset();
+    options_.chatLog = false;
+    WriteGameOption(links_.writeConfig, ChatLogKey, false);
+    window_->appendChat(QString::fromLatin1(ChatLogOffText).arg(why), ColorBrightRed);
+    emit optionsChanged();
+}
+
+bool GameSession::attend() {
+    return AttendIfInactive(*attention_, *window_);
+}
 
 void GameSession::EnterWorld() {
     window_->show();
@@ -106,11 +174,15 @@ void GameSession::ShutDownClient() {
 }
 
 void GameSession::gameOver() {
+    const bool wasActive = window_->isActiveWindow();
     window_->hide();
     if (links_.showStatus)
         links_.showStatus(QString::fromLatin1(DestroyingText));
     // Tell the player why the game is gone rather than vanishing without a word.
     tellAndEnd(QString::fromLatin1(ConnectionLostText));
+    // The notice stands where the game window was; a player busy elsewhere is told too.
+    if (!wasActive && notice_)
+        attention_->requestAttention(*notice_);
 }
 
 void GameSession::tellAndEnd(const QString& text) {

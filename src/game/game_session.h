@@ -2,7 +2,10 @@
 // The game as the application sees it: the game window (created hidden at start-up), the
 // loop, the sheets, and the world-state and map-transfer handlers with the user interface
 // they write. The application hands over with EnterWorld when the server says "ingame".
+#include "attention.h"
 #include "data/app_paths.h"
+#include "data/chat_log.h"
+#include "data/game_options.h"
 #include "game_loop.h"
 #include "game_window.h"
 #include "net/world_handlers.h"
@@ -34,6 +37,7 @@ struct GameLinks {
     std::function<void(const QString& text)> showStatus; // ... and with a text on leaving
     std::function<void()> endProgram;                    // the process ends
     std::function<QSize()> availableArea;                // the screen's area free for windows
+    std::function<void()> forgetAccount; // the remembered account name, when remembering stops
 };
 
 // config.ini: the game's title, and our own section for the play screen's scale.
@@ -47,6 +51,8 @@ inline constexpr const char* MissingGraphicsText =
 inline constexpr const char* DestroyingText = "Destroying game data...";
 inline constexpr const char* ConnectionLostText = "Connection to the server was lost.";
 inline constexpr const char* ScreenshotFolder = "screenshots";
+inline constexpr const char* ChatLogOffText =
+    "The chat log is now off: %1. Turn it on again under Options.";
 
 class GameSession : public QObject, private WorldUi, private GameLoopHost {
     Q_OBJECT
@@ -73,6 +79,25 @@ public:
     // Map data arrived while the map editor was open.
     void setMapEditorCloser(std::function<void()> close) { closeMapEditor_ = std::move(close); }
 
+    // The options beside the screen size and the volume (those belong to the window). Each
+    // change takes effect at once and is kept in config.ini.
+    const GameOptions& options() const { return options_; }
+    void setChatLog(bool on);
+    void setRememberAccount(bool on);
+    void setShowFps(bool on);
+    QString chatLogFolder() const;
+
+    // Who is asked for the player's attention (QApplication::alert unless a test says else).
+    void setAttention(Attention* attention) {
+        attention_ = attention ? attention : &systemAttention_;
+    }
+    // Asks for attention when the game window is shown but not active; true when it asked.
+    bool attend();
+
+signals:
+    // An option changed, by the player or because the chat log could not be written.
+    void optionsChanged();
+
 private:
     // WorldUi
     void UpdateInventoryList() override;
@@ -86,8 +111,10 @@ private:
 
     void gameOver();
     void tellAndEnd(const QString& text);
+    void logChatLine(const QString& text);
 
     class MapLink;
+    class ChatLink;
     ClientState& state_;
     const Clock& clock_;
     Music& music_;
@@ -97,7 +124,12 @@ private:
     GameLoop loop_;
     std::optional<Sheets> sheets_;
     std::unique_ptr<MapLink> mapLink_;
-    std::unique_ptr<PlayInput> input_; // keys, clicks, the chat line; the chat messages' UI
+    std::unique_ptr<PlayInput> input_;   // keys, clicks, the chat line
+    std::unique_ptr<ChatLink> chatLink_; // the chat messages' UI
+    GameOptions options_;
+    std::unique_ptr<ChatLog> chatLog_; // while the chat log is on
+    SystemAttention systemAttention_;
+    Attention* attention_ = &systemAttention_;
     std::function<void()> updateInventory_;
     std::function<void()> closeMapEditor_;
     QPointer<QMessageBox> notice_;

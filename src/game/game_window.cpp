@@ -44,12 +44,14 @@ struct SideButton {
     const char* name;
     const char* caption;
 };
-constexpr std::array<SideButton, 6> SideButtons = {{{"picInventory", "Inventory"},
+constexpr std::array<SideButton, 7> SideButtons = {{{"picInventory", "Inventory"},
                                                     {"picSpells", "Spells"},
                                                     {"picStats", "Stats"},
                                                     {"picTrain", "Train"},
                                                     {"picTrade", "Trade"},
+                                                    {"picOptions", "Options"},
                                                     {"picQuit", "Quit"}}};
+constexpr const char* OptionsButton = "picOptions";
 
 const char* const WindowStyle = R"(
 #frmOstrel { background: #1b1a17; }
@@ -206,10 +208,7 @@ QWidget* GameWindow::buildSidePanel() {
     for (int s = MinScreenScale; s <= MaxScreenScale; ++s)
         scaleBox_->addItem(QStringLiteral("%1x").arg(s), s);
     connect(scaleBox_, &QComboBox::activated, this, [this](int row) {
-        const int s = scaleBox_->itemData(row).toInt();
-        setScale(s);
-        if (options_.saveScale)
-            options_.saveScale(s);
+        chooseScale(scaleBox_->itemData(row).toInt());
         screen_->setFocus();
     });
     scaleRow->addWidget(scaleBox_);
@@ -228,8 +227,9 @@ QWidget* GameWindow::buildSidePanel() {
     connect(volumeSlider_, &QSlider::valueChanged, this, [this](int value) {
         if (options_.setVolume)
             options_.setVolume(value);
-        if (!volumeSlider_->isSliderDown() && options_.saveVolume)
+        if (!volumeSlider_->isSliderDown() && !holdVolumeSave_ && options_.saveVolume)
             options_.saveVolume(value);
+        emit volumeChanged(value);
     });
     connect(volumeSlider_, &QSlider::sliderReleased, this, [this] {
         if (options_.saveVolume)
@@ -243,6 +243,8 @@ QWidget* GameWindow::buildSidePanel() {
 
 void GameWindow::appendChat(const QString& text, int colour) {
     AppendChat(*chat_, text, colour);
+    if (chatObserver_)
+        chatObserver_(text);
 }
 
 void GameWindow::showVital(VitalKind v, const QString& caption, double barUnits) {
@@ -259,14 +261,38 @@ double GameWindow::vitalBarUnits(VitalKind v) const {
 }
 
 void GameWindow::setScale(int scale) {
+    const int before = screen_->scale();
     screen_->setScale(scale);
     chat_->setFixedWidth(screen_->width());
     if (scaleBox_)
         scaleBox_->setCurrentIndex(scaleBox_->findData(screen_->scale()));
+    if (screen_->scale() != before)
+        emit scaleChanged(screen_->scale());
 }
 
 int GameWindow::scale() const {
     return screen_->scale();
+}
+
+void GameWindow::chooseScale(int scale) {
+    if (!offered_.contains(scale))
+        return;
+    setScale(scale);
+    if (options_.saveScale)
+        options_.saveScale(scale);
+}
+
+int GameWindow::volume() const {
+    return volumeSlider_->value();
+}
+
+void GameWindow::setVolume(int volume, bool remember) {
+    const int v = std::clamp(volume, 0, 100);
+    holdVolumeSave_ = true;
+    volumeSlider_->setValue(v);
+    holdVolumeSave_ = false;
+    if (remember && options_.saveVolume)
+        options_.saveVolume(v);
 }
 
 QSize GameWindow::windowSizeAt(int scale) const {
@@ -292,16 +318,19 @@ void GameWindow::fitScalesToScreen() {
         return size.width() <= area.width() && size.height() <= area.height();
     };
     scaleBox_->clear();
+    offered_.clear();
     int largest = MinScreenScale;
     for (int s = MinScreenScale; s <= MaxScreenScale; ++s) {
         if (!fits(s))
             continue;
         scaleBox_->addItem(QStringLiteral("%1x").arg(s), s);
+        offered_ << s;
         largest = s;
     }
     // A remembered scale too large for this screen starts at the largest that fits; the
     // remembered choice stays for a larger screen.
     setScale(std::min(scale(), largest));
+    emit scalesOffered();
 }
 
 QString GameWindow::saveScreenshot() {
@@ -348,6 +377,12 @@ void GameWindow::keyPressEvent(QKeyEvent* e) {
             saveScreenshot();
         return;
     }
+    if (e->key() == Qt::Key_F10) {
+        // The Options button's key; the options are a window of their own, not a game key.
+        if (!e->isAutoRepeat())
+            emit sideButtonClicked(QString::fromLatin1(OptionsButton));
+        return;
+    }
     if (input_)
         input_->keyDown(*e);
 }
@@ -357,7 +392,7 @@ void GameWindow::keyReleaseEvent(QKeyEvent* e) {
     if (e->isAutoRepeat())
         return;
     keysDown_.remove(e->key());
-    if (e->key() != Qt::Key_F12 && input_)
+    if (e->key() != Qt::Key_F12 && e->key() != Qt::Key_F10 && input_)
         input_->keyUp(*e);
 }
 

@@ -5,6 +5,7 @@
 #include "game_loop.h"
 #include "net/world_handlers.h"
 #include "sound/music.h"
+#include <QList>
 #include <QSet>
 #include <QTimer>
 #include <QWidget>
@@ -65,12 +66,24 @@ public:
 
     // Palette colour 0..15.
     void appendChat(const QString& text, int colour);
+    // Told every line that reaches the chat box, after it is shown (the chat log).
+    void setChatObserver(std::function<void(const QString& text)> observer) {
+        chatObserver_ = std::move(observer);
+    }
     // Caption and bar of a vital; the bar width is in form units.
     void showVital(VitalKind v, const QString& caption, double barUnits);
     double vitalBarUnits(VitalKind v) const;
 
     void setScale(int scale);
     int scale() const;
+    // The scales the Screen size choice offers (those that fit the screen), smallest first.
+    QList<int> offeredScales() const { return offered_; }
+    // A scale the player chose: shown at once and remembered.
+    void chooseScale(int scale);
+    // The music volume as the slider shows it. Setting it moves the slider and plays it at
+    // once; `remember` writes it too (not while another slider is being dragged).
+    int volume() const;
+    void setVolume(int volume, bool remember = true);
     // The window's size (its frame included) at a scale.
     QSize windowSizeAt(int scale) const;
     // Offers only the scales that fit the available area, and falls back to the largest that
@@ -83,8 +96,11 @@ public:
     bool isDown(HeldKey key) const override;
 
 signals:
-    void statsTimerTick(); // Timer1
-    void sideButtonClicked(const QString& objectName);
+    void statsTimerTick();                             // Timer1
+    void sideButtonClicked(const QString& objectName); // F10 counts as picOptions
+    void scaleChanged(int scale);
+    void scalesOffered(); // offeredScales() may have changed
+    void volumeChanged(int volume);
     void closeRequested(); // window closed or Quit clicked
 
 protected:
@@ -114,6 +130,9 @@ private:
     double barUnits_[3] = {};
     QComboBox* scaleBox_ = nullptr;
     QSlider* volumeSlider_ = nullptr;
+    QList<int> offered_;
+    bool holdVolumeSave_ = false;
+    std::function<void(const QString&)> chatObserver_;
     WindowInput* input_ = nullptr;
     QTimer statsTimer_;
     QSet<int> keysDown_;

@@ -1,8 +1,10 @@
 #include "play_input.h"
+#include "data/fixed_text.h"
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QTextEdit>
+#include <algorithm>
 
 namespace halvora {
 
@@ -37,6 +39,10 @@ void PlayInput::keyDown(QKeyEvent& e) {
     if (e.matches(QKeySequence::Paste)) {
         PasteIntoChatLine(state_, QApplication::clipboard()->text());
         state_.ControlHeld = false; // pasting is not attacking
+        return;
+    }
+    if (e.key() == Qt::Key_Tab || e.key() == Qt::Key_Backtab) {
+        completeName(e.key() == Qt::Key_Backtab || e.modifiers().testFlag(Qt::ShiftModifier));
         return;
     }
     TrackMovementKey(play_, true, GameKeyFromQt(e.key()));
@@ -82,6 +88,39 @@ void PlayInput::beginStepAndAttack() {
 
 void PlayInput::appendChat(const QString& text, int colour) {
     window_.appendChat(text, colour);
+}
+
+void PlayInput::noteChatLine(const QString& text) {
+    QStringList known;
+    for (int i = 1; i <= PlayerCapacity; ++i)
+        if (state_.IsPlayerSlotInUse(i))
+            known << TrimBlanks(state_.GetPlayerName(i));
+    chatNames_.noteLine(text, known);
+}
+
+void PlayInput::completeName(bool backwards) {
+    // The players on the local player's map, in alphabetical order; the local player is no
+    // one to whisper to.
+    QStringList onMap;
+    const int me = state_.LocalPlayer;
+    for (int i = 1; i <= PlayerCapacity; ++i)
+        if (i != me && state_.IsPlayerSlotInUse(i) &&
+            state_.GetPlayerMap(i) == state_.GetPlayerMap(me))
+            onMap << TrimBlanks(state_.GetPlayerName(i));
+    // Only names the chat line can hold.
+    const auto untypable = [](const QString& n) {
+        return std::any_of(n.begin(), n.end(),
+                           [](QChar c) { return !IsChatLineCharacter(c.unicode()); });
+    };
+    onMap.removeIf(untypable);
+    onMap.sort(Qt::CaseInsensitive);
+    QStringList seen = chatNames_.names();
+    seen.removeIf(untypable);
+    seen.removeIf([&](const QString& n) {
+        return n.compare(TrimBlanks(state_.GetPlayerName(me)), Qt::CaseInsensitive) == 0;
+    });
+    state_.ChatLine =
+        completion_.complete(state_.ChatLine, state_.GetPlayerAccess(me), onMap, seen, backwards);
 }
 
 int PlayInput::measuredFps() const {

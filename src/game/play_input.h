@@ -5,6 +5,7 @@
 #include "game_loop.h"
 #include "game_window.h"
 #include "input.h"
+#include "name_completion.h"
 #include "net/chat_handlers.h"
 #include <functional>
 
@@ -44,6 +45,10 @@ public:
     void beginStepAndAttack() override;
     // ChatLineUi and ChatUi
     void appendChat(const QString& text, int colour) override;
+    // A line from the server's chat: remembers the player names in it for Tab.
+    void noteChatLine(const QString& text);
+    // Tab (Shift+Tab backwards) on the chat line.
+    void completeName(bool backwards);
     int measuredFps() const override;
     void showInventory() override;
     void showTraining() override;
@@ -56,6 +61,8 @@ private:
     PlayContext play_;
     ChatContext chat_;
     PlayHooks hooks_;
+    NameCompletion completion_;
+    ChatNames chatNames_;
 };
 
 } // namespace halvora

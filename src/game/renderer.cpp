@@ -1,5 +1,6 @@
 #include "renderer.h"
 #include "blit.h"
+#include "chat_commands.h"
 #include "data/client_state.h"
 #include "data/clock.h"
 #include "text_palette.h"
@@ -51,6 +52,7 @@ constexpr std::array<EditorLetter, 9> EditorLetters = {{{nullptr, 0},
 constexpr QRgb ChatLineColor = qRgb(255, 255, 255);
 constexpr QPoint ChatLinePos(0, 364);
 constexpr int MapNameTop = 1;
+constexpr QPoint FrameRatePos(4, MapNameTop);
 constexpr QRgb ArenaNameColor = qRgb(255, 150, 0);
 constexpr QRgb WarNameColor = qRgb(160, 160, 160);
 
@@ -323,6 +325,14 @@ void DrawMapName(Frame& f) {
     f.text.draw(f.back, left, MapNameTop, name, MapNameColor(f.state.CurrentMap.Moral));
 }
 
+void DrawFrameRate(Frame& f) {
+    if (f.fps < 0)
+        return;
+    const QString text = QString::fromLatin1(FpsCaption.data(), qsizetype(FpsCaption.size())) +
+                         QString::number(f.fps);
+    f.text.draw(f.back, FrameRatePos.x(), FrameRatePos.y(), text, PaletteColor(ColorWhite));
+}
+
 void ComposeOverlay(Frame& f) {
     for (int i = 1; i <= PlayerCapacity; ++i)
         if (IsPlayerShown(f.state, i))
@@ -337,6 +347,7 @@ void ComposeOverlay(Frame& f) {
         DrawEditorLetters(f);
     DrawChatLine(f);
     DrawMapName(f);
+    DrawFrameRate(f);
     f.text.endFrame();
 }
 

@@ -19,6 +19,7 @@ struct Frame {
     ShadowedTextCache& text;
     std::int32_t now = 0; // tick count of the pass
     int animPhase = 0;    // 0 shows masks, 1 animation cells
+    int fps = -1;         // the frame rate shown in the corner; none when negative
 };
 
 QImage MakeBackBuffer(); // 512 x 384, Format_RGB32
@@ -40,6 +41,7 @@ void LabelNpc(Frame& f, int slot);
 void DrawEditorLetters(Frame& f);
 void DrawChatLine(Frame& f);
 void DrawMapName(Frame& f);
+void DrawFrameRate(Frame& f);
 
 // Players drawn on this frame: in use and on the local player's map.
 bool IsPlayerShown(const ClientState& state, int index);

@@ -22,10 +22,13 @@ int ChatColour(const MessageReader& r, int field) {
 void RegisterChatHandlers(Dispatcher& d, ClientState& state, ChatUi& ui,
                           std::function<void(const QByteArray&)> send) {
     for (const auto name : ChatMessageNames) {
-        d.registerHandler(name, [&ui](const MessageReader& r) {
+        const bool personal = name == PrivateChatMessage;
+        d.registerHandler(name, [&ui, personal](const MessageReader& r) {
             const QString text = r.text(1);
             const int colour = ChatColour(r, 2);
             ui.appendChat(text, colour);
+            if (personal)
+                ui.privateMessageArrived();
         });
     }
 

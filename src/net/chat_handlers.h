@@ -17,6 +17,8 @@ public:
     virtual ~ChatUi() = default;
     // One new line in the chat box in palette colour 0..15.
     virtual void appendChat(const QString& text, int colour) = 0;
+    // A private message was shown (after its line): the player may want to know at once.
+    virtual void privateMessageArrived() {}
 };
 
 // A chat colour outside the palette is drawn in this one instead of refusing the line.
@@ -25,6 +27,8 @@ inline constexpr int ChatFallbackColour = 15;
 // The names of the six chat messages; the server picks the colour, the name changes nothing.
 inline constexpr std::array<std::string_view, 6> ChatMessageNames = {
     "saymsg", "broadcastmsg", "globalmsg", "playermsg", "mapmsg", "adminmsg"};
+// The one of them that is a private message ("playermsg").
+inline constexpr std::string_view PrivateChatMessage = ChatMessageNames[3];
 
 inline constexpr std::string_view DayDawnedText = "The day has dawned.";
 inline constexpr std::string_view NightFallenText = "The night has fallen.";

@@ -5,6 +5,7 @@
 #include "game/play_screen.h"
 #include "inventory_panel.h"
 #include "net/requests.h"
+#include "options_window.h"
 #include "panel_widgets.h"
 #include "spells_stats_panels.h"
 #include <QEvent>
@@ -96,6 +97,9 @@ TrainingDialog* Panels::trainingDialog() const {
 DropDialog* Panels::dropDialog() const {
     return drop_;
 }
+OptionsWindow* Panels::optionsWindow() const {
+    return options_;
+}
 
 void Panels::enterWorld() {
     if (const Sheets* sheets = game_.sheets())
@@ -116,6 +120,8 @@ void Panels::sideButton(const QString& name) {
         openTraining();
     } else if (name == QLatin1String("picTrade")) {
         send_(req::Trade()); // the window opens when the shop answers
+    } else if (name == QLatin1String("picOptions")) {
+        openOptions();
     }
 }
 
@@ -145,6 +151,12 @@ void Panels::openTraining() {
     }
     training_ = new TrainingDialog(send_, &game_.window());
     ShowGameDialog(training_);
+}
+
+void Panels::openOptions() {
+    if (!options_)
+        options_ = new OptionsWindow(game_, &game_.window());
+    ShowOptionsWindow(options_);
 }
 
 void Panels::openDrop(int slot) {

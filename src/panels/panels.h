@@ -15,6 +15,7 @@ class Dispatcher;
 class DropDialog;
 class GameSession;
 class InventoryPanel;
+class OptionsWindow;
 class SpellsPanel;
 class StatsPanel;
 class TradeDialog;
@@ -38,6 +39,7 @@ public:
 
     void openTraining();
     void openDrop(int slot);
+    void openOptions();
 
     InventoryPanel& inventory() { return *inventory_; }
     SpellsPanel& spells() { return *spells_; }
@@ -47,6 +49,7 @@ public:
     TradeDialog* tradeDialog() const;
     TrainingDialog* trainingDialog() const;
     DropDialog* dropDialog() const;
+    OptionsWindow* optionsWindow() const;
 
 private:
     void sideButton(const QString& name);
@@ -63,6 +66,7 @@ private:
     QPointer<TradeDialog> trade_;
     QPointer<TrainingDialog> training_;
     QPointer<DropDialog> drop_;
+    QPointer<OptionsWindow> options_;
 };
 
 } // namespace halvora

@@ -1,0 +1,38 @@
+#pragma once
+// The Options window (side button "Options", F10): screen size, music volume, the chat log,
+// remembering the account name and the frame rate on the play screen. Every change takes
+// effect at once and is kept in config.ini; the window never blocks the game.
+#include <QDialog>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QSlider;
+
+namespace halvora {
+
+class GameSession;
+
+class OptionsWindow final : public QDialog {
+    Q_OBJECT
+public:
+    OptionsWindow(GameSession& game, QWidget* parent);
+
+private:
+    // Shows what the game and its window hold now.
+    void refresh();
+
+    GameSession& game_;
+    QComboBox* scale_ = nullptr;
+    QSlider* volume_ = nullptr;
+    QLabel* volumeValue_ = nullptr;
+    QCheckBox* chatLog_ = nullptr;
+    QCheckBox* rememberAccount_ = nullptr;
+    QCheckBox* showFps_ = nullptr;
+};
+
+// Shows the window in front without making it modal; its keys stay its own until it closes,
+// then the game window has them again.
+void ShowOptionsWindow(OptionsWindow* window);
+
+} // namespace halvora
