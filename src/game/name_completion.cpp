@@ -37,7 +37,8 @@ std::optional<NameSlot> FindNameSlot(const QString& line, int access) {
             if (!line.startsWith(QLatin1String(c.text.data(), qsizetype(c.text.size()))))
                 continue;
             const qsizetype prefix = qsizetype(c.text.size());
-            const QString before = line.mid(prefix, blank + 1 - prefix);
+            const QString before =
+                blank < prefix ? QString() : line.mid(prefix, blank + 1 - prefix);
             if (c.nameWord == 0 || WordCount(before) != c.nameWord - 1)
                 return std::nullopt;
             const qsizetype start = std::max(prefix, blank + 1);

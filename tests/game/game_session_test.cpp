@@ -18,6 +18,7 @@
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
 #include <gtest/gtest.h>
 
 namespace halvora {
@@ -152,6 +153,55 @@ TEST_F(Session, MusicFollowsTheMapsAndTheSliderAndEveryPassKeepsItPlaying) {
     game->loop().runPass();
     game->loop().runPass();
     EXPECT_EQ(music.keepCalls(), 2);
+}
+
+// Records the attention requests instead of flashing anything.
+struct Alerts final : Attention {
+    std::vector<QWidget*> asked;
+    void requestAttention(QWidget& window) override { asked.push_back(&window); }
+};
+
+// Shows `w` and makes it the active window.
+void Activate(QWidget& w) {
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+}
+
+TEST_F(Session, APrivateMessageAsksForAttentionWhileTheWindowIsInactive) {
+    auto game = Make();
+    Alerts alerts;
+    game->setAttention(&alerts);
+    Activate(game->window());
+    dispatcher.handleMessage(MessageBytes({"playermsg", "Bob tells you: hi", "13"}));
+    EXPECT_TRUE(alerts.asked.empty()); // the player is looking
+
+    QWidget elsewhere;
+    Activate(elsewhere);
+    ASSERT_FALSE(game->window().isActiveWindow());
+    dispatcher.handleMessage(MessageBytes({"saymsg", "Bob: hi", "15"}));
+    EXPECT_TRUE(alerts.asked.empty()); // ordinary chat does not call
+    dispatcher.handleMessage(MessageBytes({"playermsg", "Bob tells you: come here", "13"}));
+    EXPECT_EQ(alerts.asked, std::vector<QWidget*>{&game->window()});
+    EXPECT_TRUE(game->window().chatBox().toPlainText().endsWith(
+        QStringLiteral("Bob tells you: come here")));
+}
+
+TEST_F(Session, ALostConnectionWhileInactiveAsksForAttentionOnItsNotice) {
+    auto game = Make();
+    Alerts alerts;
+    game->setAttention(&alerts);
+    state.GameActive = true;
+    game->EnterWorld();
+    QWidget elsewhere;
+    Activate(elsewhere);
+    connected = false;
+    QSignalSpy over(&game->loop(), &GameLoop::ended);
+    ASSERT_TRUE(over.wait(1000));
+    QMessageBox* box = OpenBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(alerts.asked, std::vector<QWidget*>{box});
+    box->accept();
 }
 
 TEST_F(Session, QuitEndsTheProgramOnce) {

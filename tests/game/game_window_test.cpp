@@ -37,7 +37,7 @@ TEST(GameWindow, HasTheNamedControls) {
     EXPECT_EQ(w.objectName(), QStringLiteral("frmOstrel"));
     for (const char* name :
          {"picScreen", "txtChat", "lblHP", "lblMP", "lblSP", "HpBar", "MpBar", "SpBar", "txtGN",
-          "picInventory", "picSpells", "picStats", "picTrain", "picTrade", "picQuit"})
+          "picInventory", "picSpells", "picStats", "picTrain", "picTrade", "picOptions", "picQuit"})
         EXPECT_NE(w.findChild<QWidget*>(QString::fromLatin1(name)), nullptr) << name;
     EXPECT_EQ(w.screen().size(), QSize(512, 384));
     EXPECT_EQ(w.chatBox().focusPolicy(), Qt::NoFocus);
@@ -282,7 +282,8 @@ TEST(GameWindow, NoControlButThePlayScreenTakesTheKeyboard) {
     QListWidget list(&w);
     list.show();
     QObject::connect(&w, &GameWindow::sideButtonClicked, &list, [&] { list.setFocus(); });
-    for (const char* name : {"picInventory", "picSpells", "picStats", "picTrain", "picTrade"}) {
+    for (const char* name :
+         {"picInventory", "picSpells", "picStats", "picTrain", "picTrade", "picOptions"}) {
         QTest::mouseClick(w.findChild<QPushButton*>(name), Qt::LeftButton);
         EXPECT_EQ(QApplication::focusWidget(), &w.screen()) << name;
     }

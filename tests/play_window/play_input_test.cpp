@@ -189,6 +189,30 @@ TEST(PlayInput, TypingSaysTheLineAndEnterAlonePicksUp) {
     EXPECT_EQ(g.sent, (Sent{"saymsg|hi al", "mapgetitem"}));
 }
 
+TEST(PlayInput, TabCompletesNamesOnTheMapThenFromChatAndKeepsTheKeyboard) {
+    Game g;
+    g.window.show();
+    QApplication::setActiveWindow(&g.window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&g.window));
+    g.state.SetPlayerName(5, std::string_view("Bodil"));
+    g.state.SetPlayerMap(5, 1);
+    g.state.SetPlayerName(6, std::string_view("Boris"));
+    g.state.SetPlayerMap(6, 7); // elsewhere: only chat makes the name known
+    g.input.noteChatLine(QStringLiteral("[All] Bonnie: hello"));
+    QTest::keyClicks(g.keys(), QStringLiteral("!bo"));
+    QTest::keyClick(g.keys(), Qt::Key_Tab);
+    EXPECT_EQ(g.state.ChatLine, QStringLiteral("!Bodil "));
+    EXPECT_EQ(QApplication::focusWidget(), g.keys());
+    QTest::keyClick(g.keys(), Qt::Key_Tab);
+    EXPECT_EQ(g.state.ChatLine, QStringLiteral("!Bonnie "));
+    QTest::keyClick(g.keys(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(g.state.ChatLine, QStringLiteral("!Bodil "));
+    EXPECT_EQ(QApplication::focusWidget(), g.keys());
+    QTest::keyClicks(g.keys(), QStringLiteral("hi"));
+    QTest::keyClick(g.keys(), Qt::Key_Return);
+    EXPECT_EQ(g.sent, Sent{"playermsg|Bodil|hi"});
+}
+
 TEST(PlayInput, ControlAttacks) {
     Game g;
     // A real Control press carries its own modifier, which the release check reads.
