@@ -276,3 +276,15 @@ TEST_F(MenuTest, TheLastAccountThatLoggedInIsRememberedWithoutItsPassword) {
     frontend->login()->show();
     EXPECT_EQ(frontend->login()->focusWidget()->objectName(), "txtPassword");
 }
+
+TEST_F(MenuTest, WithRememberingOffNoAccountNameIsKeptOrOffered) {
+    pointAtPeer();
+    WriteIniValue("HALVORA", "LAST_ACCOUNT", "carol", configPath());
+    WriteIniValue("OPTIONS", "REMEMBER_ACCOUNT", "0", configPath());
+    start();
+    EXPECT_EQ(frontend->login()->name(), ""); // a name left in the file by hand is not offered
+    reachCharacterList();
+    EXPECT_EQ(ReadIniValue("HALVORA", "LAST_ACCOUNT", configPath()), "carol");
+    frontend->forgetAccount(); // what turning remembering off in the options does
+    EXPECT_EQ(ReadIniValue("HALVORA", "LAST_ACCOUNT", configPath()), "");
+}
