@@ -35,16 +35,17 @@ const char* const OptionsStyle = R"(
 .GameDialog QCheckBox::indicator { width: 12px; height: 12px; background: #0b0a08;
     border: 1px solid #6b5d43; border-radius: 2px; }
 .GameDialog QCheckBox::indicator:checked { background: #f0c860; border: 3px solid #0b0a08;
-    outline: 1px solid #6b5d43; width: 8px; height: 8px; }
+    width: 8px; height: 8px; }
 .GameDialog QCheckBox:focus { color: #f0c860; }
-.GameDialog QSlider::groove:horizontal { height: 6px; background: #0b0a08;
+.GameDialog QSlider { min-height: 20px; }
+.GameDialog QSlider::groove:horizontal { height: 6px; margin: 0 7px; background: #0b0a08;
     border: 1px solid #6b5d43; border-radius: 3px; }
-.GameDialog QSlider::sub-page:horizontal { background: #7a5531; border: 1px solid #6b5d43;
-    border-radius: 3px; }
-.GameDialog QSlider::handle:horizontal { background: #c9b98f; width: 12px; margin: -5px 0;
-    border-radius: 6px; }
-.GameDialog QSlider::handle:horizontal:hover, .GameDialog QSlider:focus { background: #1b1a17; }
-.GameDialog QSlider:focus::handle:horizontal { background: #f0c860; }
+.GameDialog QSlider::sub-page:horizontal { height: 6px; margin: 0 7px; background: #7a5531;
+    border: 1px solid #6b5d43; border-radius: 3px; }
+.GameDialog QSlider::handle:horizontal { width: 12px; margin: -5px -7px; background: #c9b98f;
+    border: 1px solid #6b5d43; border-radius: 7px; }
+.GameDialog QSlider::handle:horizontal:hover { background: #f0e6cc; }
+.GameDialog QSlider::handle:horizontal:focus { background: #f0c860; }
 )";
 
 QCheckBox* Switch(QWidget* parent, const char* name, std::string_view text) {
