@@ -143,6 +143,13 @@ bool LoadMapFile(ClientState& state, const AppPaths& paths, int mapNumber) {
     return bytes && DecodeMapRecord(*bytes, state.IncomingMap);
 }
 
+std::optional<MapRecord> ReadMapRecord(const AppPaths& paths, int mapNumber) {
+    // Only regular files: opening a pipe or a device put in the folder could block or never end.
+    if (!MapFileIsUsable(paths, mapNumber))
+        return std::nullopt;
+    return ReadScratchRecord(paths, mapNumber);
+}
+
 std::int32_t ReadMapRevision(const AppPaths& paths, int mapNumber) {
     const auto map = ReadScratchRecord(paths, mapNumber);
     return map ? map->Revision : 0;

@@ -11,6 +11,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 namespace halvora {
 
@@ -38,6 +39,9 @@ bool SaveMapFile(const ClientState& state, const AppPaths& paths, int mapNumber)
 // Reads the map's file into IncomingMap. False when the file is absent or short; IncomingMap
 // is then unchanged. CurrentMap is never touched.
 bool LoadMapFile(ClientState& state, const AppPaths& paths, int mapNumber);
+// The whole stored record; nothing when the file is absent, short or not a regular file.
+// Never creates a file or folder.
+std::optional<MapRecord> ReadMapRecord(const AppPaths& paths, int mapNumber);
 // The stored revision; 0 when the file is absent or short.
 std::int32_t ReadMapRevision(const AppPaths& paths, int mapNumber);
 // The 20 stored name characters, padding kept; empty when the file is absent or short.

@@ -23,6 +23,7 @@ public:
     }
     void startMusic(int number) override { s_.music_.PlayMusic(MusicFileName(number)); }
     void stopMusic() override { s_.music_.StopMusic(); }
+    void mapCompleted() override { emit s_.mapCompleted(); }
 
 private:
     GameSession& s_;

@@ -69,6 +69,7 @@ public:
 
     GameWindow& window() { return *window_; }
     GameLoop& loop() { return loop_; }
+    const AppPaths& paths() const { return paths_; }
     const Sheets* sheets() const { return sheets_ ? &*sheets_ : nullptr; }
     // The inventory panel's list; until it exists, nothing is rebuilt.
     void setInventoryListUpdater(std::function<void()> update) {
@@ -97,6 +98,8 @@ public:
 signals:
     // An option changed, by the player or because the chat log could not be written.
     void optionsChanged();
+    // A map has become the current one; the map cache may hold a new file.
+    void mapCompleted();
 
 private:
     // WorldUi

@@ -44,11 +44,12 @@ struct SideButton {
     const char* name;
     const char* caption;
 };
-constexpr std::array<SideButton, 7> SideButtons = {{{"picInventory", "Inventory"},
+constexpr std::array<SideButton, 8> SideButtons = {{{"picInventory", "Inventory"},
                                                     {"picSpells", "Spells"},
                                                     {"picStats", "Stats"},
                                                     {"picTrain", "Train"},
                                                     {"picTrade", "Trade"},
+                                                    {"picAtlas", "Atlas"},
                                                     {"picOptions", "Options"},
                                                     {"picQuit", "Quit"}}};
 constexpr const char* OptionsButton = "picOptions";

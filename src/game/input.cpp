@@ -243,6 +243,8 @@ FunctionKeyAction FunctionKeyOnRelease(int qtKey, const ClientState& s, bool inv
         return inventoryVisible ? FunctionKeyAction::UseItem : FunctionKeyAction::None;
     case Qt::Key_F5:
         return inventoryVisible ? FunctionKeyAction::DropItem : FunctionKeyAction::None;
+    case Qt::Key_F9:
+        return FunctionKeyAction::ToggleAtlas;
     default:
         return FunctionKeyAction::None;
     }

@@ -46,8 +46,8 @@ void RequestPickUp(PlayContext& ctx);
 // tile. Any button.
 void RequestTileSearch(PlayContext& ctx, int x, int y);
 
-// F1, F3 and F5 act on key release.
-enum class FunctionKeyAction { None, ToggleAdmin, UseItem, DropItem };
+// F1, F3, F5 and F9 act on key release.
+enum class FunctionKeyAction { None, ToggleAdmin, UseItem, DropItem, ToggleAtlas };
 FunctionKeyAction FunctionKeyOnRelease(int qtKey, const ClientState& state, bool inventoryVisible);
 
 } // namespace halvora

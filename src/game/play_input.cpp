@@ -64,6 +64,9 @@ void PlayInput::keyUp(QKeyEvent& e) {
     case FunctionKeyAction::DropItem:
         Call(hooks_.dropItem);
         break;
+    case FunctionKeyAction::ToggleAtlas:
+        Call(hooks_.toggleAtlas);
+        break;
     case FunctionKeyAction::None:
         break;
     }

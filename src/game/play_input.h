@@ -20,6 +20,7 @@ struct PlayHooks {
     std::function<void()> toggleAdmin;      // F1 with access
     std::function<void()> useItem;          // F3 with the inventory shown
     std::function<void()> dropItem;         // F5 with the inventory shown
+    std::function<void()> toggleAtlas;      // F9
     // ApplyEditorBrush: mouse down and mouse move on the play screen.
     std::function<void(Qt::MouseButtons, Qt::KeyboardModifiers, QPoint)> editorBrush;
 };

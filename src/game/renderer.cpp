@@ -70,27 +70,64 @@ QRgb MapNameColor(int moral) {
 }
 
 // The top-left corner of tile-sheet cell n; nothing when the sheet has no such cell.
-std::optional<QPoint> TileCell(const Frame& f, int n) {
+std::optional<QPoint> TileCell(const Sheet& tiles, int n) {
     if (n < 0)
         return std::nullopt;
     const long long left = static_cast<long long>(n % TileSheetColumns) * TilePixels;
     const long long top = static_cast<long long>(n / TileSheetColumns) * TilePixels;
-    if (!f.sheets.tiles.hasCell(left, top))
+    if (!tiles.hasCell(left, top))
         return std::nullopt;
     return QPoint(int(left), int(top));
 }
 
 // Copies tile-sheet cell n to (dx, dy); false when the sheet has no such cell.
-bool CopyTileCell(Frame& f, int n, int dx, int dy, bool keyed) {
-    const auto cell = TileCell(f, n);
+bool CopyTileCell(QImage& back, const Sheet& tiles, int n, int dx, int dy, bool keyed) {
+    const auto cell = TileCell(tiles, n);
     if (!cell)
         return false;
-    const Sheet& s = f.sheets.tiles;
     if (keyed)
-        CopyKeyed(f.back, dx, dy, s.keyed, cell->x(), cell->y(), TilePixels, TilePixels);
+        CopyKeyed(back, dx, dy, tiles.keyed, cell->x(), cell->y(), TilePixels, TilePixels);
     else
-        CopyOpaque(f.back, dx, dy, s.opaque, cell->x(), cell->y(), TilePixels, TilePixels);
+        CopyOpaque(back, dx, dy, tiles.opaque, cell->x(), cell->y(), TilePixels, TilePixels);
     return true;
+}
+
+// The ground of one tile with its animation or mask cell on top.
+void DrawTileLower(QImage& back, const Sheet& tiles, const TileRecord& t, int dx, int dy,
+                   bool showAnim, bool doorOpen) {
+    int over = -1; // the keyed cell on the ground: animation or mask
+    if (showAnim && t.Anim > 0)
+        over = t.Anim;
+    else if (!doorOpen && t.Mask >= 1)
+        over = t.Mask;
+    const auto ground = TileCell(tiles, t.Ground);
+    const auto top = TileCell(tiles, over);
+    if (ground && top) { // the common tile: both in one pass
+        CopyCellUnderKeyed(back, dx, dy, tiles.opaque, ground->x(), ground->y(), tiles.keyed,
+                           top->x(), top->y());
+        return;
+    }
+    // A ground without a cell is drawn black, so no part of an older frame shows through.
+    if (!CopyTileCell(back, tiles, t.Ground, dx, dy, false))
+        FillBox(back, dx, dy, dx + TilePixels, dy + TilePixels, qRgb(0, 0, 0));
+    if (over >= 0)
+        CopyTileCell(back, tiles, over, dx, dy, true);
+}
+
+// The fringe of one tile, then the night's shade over it.
+void DrawTileUpper(QImage& back, const Sheet& tiles, const TileRecord& t, int dx, int dy,
+                   bool shaded) {
+    const auto fringe = t.Fringe >= 1 ? TileCell(tiles, t.Fringe) : std::nullopt;
+    // Night shades the outdoors with tile cell 0.
+    const auto shade = shaded ? TileCell(tiles, 0) : std::nullopt;
+    const QImage& keyed = tiles.keyed;
+    if (fringe && shade)
+        CopyCellKeyedTwice(back, dx, dy, keyed, fringe->x(), fringe->y(), keyed, shade->x(),
+                           shade->y());
+    else if (fringe)
+        CopyKeyed(back, dx, dy, keyed, fringe->x(), fringe->y(), TilePixels, TilePixels);
+    else if (shade)
+        CopyKeyed(back, dx, dy, keyed, shade->x(), shade->y(), TilePixels, TilePixels);
 }
 
 struct Figure {
@@ -168,26 +205,8 @@ bool IsPlayerShown(const ClientState& state, int index) {
 }
 
 void DrawLowerLayers(Frame& f, int x, int y) {
-    const TileRecord& t = f.state.CurrentMap.tile(x, y);
-    const int dx = x * TilePixels;
-    const int dy = y * TilePixels;
-    int over = -1; // the keyed cell on the ground: animation or mask
-    if (f.animPhase != 0 && t.Anim > 0)
-        over = t.Anim;
-    else if (f.state.door(x, y)->DoorOpen == 0 && t.Mask >= 1)
-        over = t.Mask;
-    const auto ground = TileCell(f, t.Ground);
-    const auto top = TileCell(f, over);
-    if (ground && top) { // the common tile: both in one pass
-        CopyCellUnderKeyed(f.back, dx, dy, f.sheets.tiles.opaque, ground->x(), ground->y(),
-                           f.sheets.tiles.keyed, top->x(), top->y());
-        return;
-    }
-    // A ground without a cell is drawn black, so no part of an older frame shows through.
-    if (!CopyTileCell(f, t.Ground, dx, dy, false))
-        FillBox(f.back, dx, dy, dx + TilePixels, dy + TilePixels, qRgb(0, 0, 0));
-    if (over >= 0)
-        CopyTileCell(f, over, dx, dy, true);
+    DrawTileLower(f.back, f.sheets.tiles, f.state.CurrentMap.tile(x, y), x * TilePixels,
+                  y * TilePixels, f.animPhase != 0, f.state.door(x, y)->DoorOpen != 0);
 }
 
 void DrawGroundItem(Frame& f, int slot) {
@@ -223,21 +242,20 @@ void DrawPlayerFigure(Frame& f, int index) {
 }
 
 void DrawUpperLayer(Frame& f, int x, int y) {
-    const TileRecord& t = f.state.CurrentMap.tile(x, y);
-    const int dx = x * TilePixels;
-    const int dy = y * TilePixels;
-    const auto fringe = t.Fringe >= 1 ? TileCell(f, t.Fringe) : std::nullopt;
-    // Night shades the outdoors with tile cell 0.
-    const auto shade =
-        f.state.CurrentMap.Inside == 0 && f.state.TimeOfDay == 1 ? TileCell(f, 0) : std::nullopt;
-    const QImage& keyed = f.sheets.tiles.keyed;
-    if (fringe && shade)
-        CopyCellKeyedTwice(f.back, dx, dy, keyed, fringe->x(), fringe->y(), keyed, shade->x(),
-                           shade->y());
-    else if (fringe)
-        CopyKeyed(f.back, dx, dy, keyed, fringe->x(), fringe->y(), TilePixels, TilePixels);
-    else if (shade)
-        CopyKeyed(f.back, dx, dy, keyed, shade->x(), shade->y(), TilePixels, TilePixels);
+    const bool night = f.state.CurrentMap.Inside == 0 && f.state.TimeOfDay == 1;
+    DrawTileUpper(f.back, f.sheets.tiles, f.state.CurrentMap.tile(x, y), x * TilePixels,
+                  y * TilePixels, night);
+}
+
+void DrawMapTiles(QImage& back, const MapRecord& map, const Sheets& sheets) {
+    for (int y = 0; y < MapRows; ++y)
+        for (int x = 0; x < MapColumns; ++x)
+            DrawTileLower(back, sheets.tiles, map.tile(x, y), x * TilePixels, y * TilePixels, false,
+                          false);
+    for (int y = 0; y < MapRows; ++y)
+        for (int x = 0; x < MapColumns; ++x)
+            DrawTileUpper(back, sheets.tiles, map.tile(x, y), x * TilePixels, y * TilePixels,
+                          false);
 }
 
 void ComposeScene(Frame& f) {

@@ -10,6 +10,7 @@
 namespace halvora {
 
 class ClientState;
+struct MapRecord;
 
 // Everything one frame is drawn from.
 struct Frame {
@@ -42,6 +43,10 @@ void DrawEditorLetters(Frame& f);
 void DrawChatLine(Frame& f);
 void DrawMapName(Frame& f);
 void DrawFrameRate(Frame& f);
+
+// The tiles of one map as the play screen shows them by day with every door shut (ground, mask
+// and fringe; no items or figures), into the top-left 512 x 384 pixels of `back`.
+void DrawMapTiles(QImage& back, const MapRecord& map, const Sheets& sheets);
 
 // Players drawn on this frame: in use and on the local player's map.
 bool IsPlayerShown(const ClientState& state, int index);

@@ -78,6 +78,7 @@ struct MapTransfer {
         else
             ui.stopMusic();
         ui.SendToServer(req::GmTime(state.TimeOfDay));
+        ui.mapCompleted();
     }
 };
 

@@ -1,5 +1,6 @@
 #include "panels.h"
 #include "admin_panel.h"
+#include "atlas_window.h"
 #include "dialogs.h"
 #include "game/game_session.h"
 #include "game/play_screen.h"
@@ -78,13 +79,18 @@ Panels::Panels(ClientState& state, Dispatcher& dispatcher, const Clock& clock, G
     hooks.toggleAdmin = [this] { admin_->toggle(); };
     hooks.useItem = [this] { inventory_->useItem(); };
     hooks.dropItem = [this] { inventory_->dropItem(); };
+    hooks.toggleAtlas = [this] { toggleAtlas(); };
+    connect(&game_, &GameSession::mapCompleted, this, [this] {
+        if (atlas_ && atlas_->isVisible())
+            atlas_->refresh();
+    });
 }
 
 Panels::~Panels() {
     PlayHooks& hooks = game_.playHooks();
     hooks.inventoryVisible = {};
     hooks.showInventory = hooks.showTraining = hooks.toggleAdmin = {};
-    hooks.useItem = hooks.dropItem = {};
+    hooks.useItem = hooks.dropItem = hooks.toggleAtlas = {};
     game_.setInventoryListUpdater({});
 }
 
@@ -99,6 +105,9 @@ DropDialog* Panels::dropDialog() const {
 }
 OptionsWindow* Panels::optionsWindow() const {
     return options_;
+}
+AtlasWindow* Panels::atlasWindow() const {
+    return atlas_;
 }
 
 void Panels::enterWorld() {
@@ -122,6 +131,8 @@ void Panels::sideButton(const QString& name) {
         send_(req::Trade()); // the window opens when the shop answers
     } else if (name == QLatin1String("picOptions")) {
         openOptions();
+    } else if (name == QLatin1String("picAtlas")) {
+        toggleAtlas();
     }
 }
 
@@ -157,6 +168,13 @@ void Panels::openOptions() {
     if (!options_)
         options_ = new OptionsWindow(game_, &game_.window());
     ShowOptionsWindow(options_);
+}
+
+void Panels::toggleAtlas() {
+    if (!atlas_)
+        atlas_ = new AtlasWindow(state_, game_.paths(), game_.sheets(), &game_.window());
+    // Kept while hidden: it opens again where the player left it.
+    atlas_->setVisible(!atlas_->isVisible());
 }
 
 void Panels::openDrop(int slot) {

@@ -11,6 +11,7 @@ class QWidget;
 namespace halvora {
 
 class AdminPanel;
+class AtlasWindow;
 class Dispatcher;
 class DropDialog;
 class GameSession;
@@ -40,6 +41,8 @@ public:
     void openTraining();
     void openDrop(int slot);
     void openOptions();
+    // Opens the world atlas, or closes it when open.
+    void toggleAtlas();
 
     InventoryPanel& inventory() { return *inventory_; }
     SpellsPanel& spells() { return *spells_; }
@@ -50,6 +53,7 @@ public:
     TrainingDialog* trainingDialog() const;
     DropDialog* dropDialog() const;
     OptionsWindow* optionsWindow() const;
+    AtlasWindow* atlasWindow() const;
 
 private:
     void sideButton(const QString& name);
@@ -67,6 +71,7 @@ private:
     QPointer<TrainingDialog> training_;
     QPointer<DropDialog> drop_;
     QPointer<OptionsWindow> options_;
+    QPointer<AtlasWindow> atlas_;
 };
 
 } // namespace halvora
