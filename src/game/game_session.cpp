@@ -23,7 +23,10 @@ public:
     }
     void startMusic(int number) override { s_.music_.PlayMusic(MusicFileName(number)); }
     void stopMusic() override { s_.music_.StopMusic(); }
-    void mapCompleted() override { emit s_.mapCompleted(); }
+    void mapCompleted(int number) override {
+        s_.currentMap_ = number;
+        emit s_.mapCompleted(number);
+    }
 
 private:
     GameSession& s_;

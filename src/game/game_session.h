@@ -70,6 +70,8 @@ public:
     GameWindow& window() { return *window_; }
     GameLoop& loop() { return loop_; }
     const AppPaths& paths() const { return paths_; }
+    // The number of the map last made current; 0 before the first.
+    int currentMapNumber() const { return currentMap_; }
     const Sheets* sheets() const { return sheets_ ? &*sheets_ : nullptr; }
     // The inventory panel's list; until it exists, nothing is rebuilt.
     void setInventoryListUpdater(std::function<void()> update) {
@@ -99,7 +101,7 @@ signals:
     // An option changed, by the player or because the chat log could not be written.
     void optionsChanged();
     // A map has become the current one; the map cache may hold a new file.
-    void mapCompleted();
+    void mapCompleted(int number);
 
 private:
     // WorldUi
@@ -137,6 +139,7 @@ private:
     std::function<void()> closeMapEditor_;
     QPointer<QMessageBox> notice_;
     bool ending_ = false;
+    int currentMap_ = 0;
 };
 
 } // namespace halvora

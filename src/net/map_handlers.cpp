@@ -12,10 +12,12 @@ struct MapTransfer {
     ClientState& state;
     const AppPaths& paths;
     MapUi& ui;
+    std::int32_t transferring = 0; // the map whose copy IncomingMap holds or will hold
 
     void checkForMap(const MessageReader& m) {
         const std::int32_t number = m.i32(1);
         const std::int32_t revision = m.i32(2);
+        transferring = number;
         // Players of the map being left stay hidden until the server sends them again.
         for (int i = 1; i <= PlayerCapacity; ++i)
             if (i != state.LocalPlayer)
@@ -31,6 +33,7 @@ struct MapTransfer {
         const std::int32_t number = m.i32(1);
         // A short or malformed map leaves IncomingMap as it was and is never saved.
         DecodeMapFields(m, 2, state.IncomingMap);
+        transferring = number;
         SaveMapFile(state, paths, number); // a failed save only means fetching it again
         if (state.EditorActive) {
             state.EditorActive = false;
@@ -78,7 +81,7 @@ struct MapTransfer {
         else
             ui.stopMusic();
         ui.SendToServer(req::GmTime(state.TimeOfDay));
-        ui.mapCompleted();
+        ui.mapCompleted(transferring);
     }
 };
 

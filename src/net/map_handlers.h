@@ -18,8 +18,8 @@ public:
     virtual void closeMapEditor() = 0;
     virtual void startMusic(int number) = 0;
     virtual void stopMusic() = 0;
-    // A map has become the current one (its cache file, if it came, is saved by now).
-    virtual void mapCompleted() {}
+    // Map `number` has become the current one (its cache file, if it came, is saved by now).
+    virtual void mapCompleted(int number) { (void)number; }
 };
 
 void RegisterMapHandlers(Dispatcher& dispatcher, ClientState& state, const AppPaths& paths,

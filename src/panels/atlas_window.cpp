@@ -60,8 +60,9 @@ QString Text(const char* s) {
 
 class AtlasWindow::Canvas final : public QWidget {
 public:
-    Canvas(const ClientState& state, const Sheets* sheets, QScrollArea& scroll)
-        : state_(state), sheets_(sheets), scroll_(scroll) {
+    Canvas(const ClientState& state, const Sheets* sheets, std::function<int()> currentMap,
+           QScrollArea& scroll)
+        : state_(state), sheets_(sheets), currentMap_(std::move(currentMap)), scroll_(scroll) {
         setObjectName(QStringLiteral("picAtlas"));
         setAttribute(Qt::WA_OpaquePaintEvent);
         setCursor(Qt::OpenHandCursor);
@@ -180,7 +181,7 @@ private:
 
     Marker marker() const {
         const int me = state_.LocalPlayer;
-        return {state_.GetPlayerMap(me), state_.GetPlayerX(me), state_.GetPlayerY(me)};
+        return {currentMap_(), state_.GetPlayerX(me), state_.GetPlayerY(me)};
     }
 
     QRect markerRect(const Marker& m) const {
@@ -246,6 +247,7 @@ private:
 
     const ClientState& state_;
     const Sheets* sheets_;
+    std::function<int()> currentMap_;
     QScrollArea& scroll_;
     AtlasLayout atlas_;
     std::map<int, QImage> thumbs_; // drawn when first shown
@@ -255,8 +257,8 @@ private:
 };
 
 AtlasWindow::AtlasWindow(const ClientState& state, AppPaths paths, const Sheets* sheets,
-                         QWidget* parent)
-    : QWidget(parent, Qt::Tool), state_(state), paths_(std::move(paths)) {
+                         std::function<int()> currentMap, QWidget* parent)
+    : QWidget(parent, Qt::Tool), paths_(std::move(paths)), currentMap_(std::move(currentMap)) {
     setObjectName(QStringLiteral("frmAtlas"));
     setWindowTitle(Text(AtlasCaption));
     setProperty("class", QStringLiteral("GameDialog"));
@@ -271,7 +273,7 @@ AtlasWindow::AtlasWindow(const ClientState& state, AppPaths paths, const Sheets*
     scroll_->setObjectName(QStringLiteral("scrAtlas"));
     scroll_->setFocusPolicy(Qt::NoFocus);
     scroll_->setAlignment(Qt::AlignCenter);
-    canvas_ = new Canvas(state_, sheets, *scroll_);
+    canvas_ = new Canvas(state, sheets, currentMap_, *scroll_);
     scroll_->setWidget(canvas_);
 
     status_ = PanelLabel(this, "lblAtlas", QString(), "caption");
@@ -308,7 +310,7 @@ QWidget& AtlasWindow::canvas() {
 }
 
 void AtlasWindow::refresh() {
-    const int current = state_.GetPlayerMap(state_.LocalPlayer);
+    const int current = currentMap_();
     canvas_->setAtlas(LayOutCachedAtlas(paths_, current));
     const AtlasLayout& a = canvas_->atlas();
     const int visited = static_cast<int>(a.maps.size());
@@ -319,19 +321,26 @@ void AtlasWindow::refresh() {
         centreOnCurrent();
 }
 
-void AtlasWindow::showEvent(QShowEvent* e) {
-    QWidget::showEvent(e);
-    refresh();
-    if (!sized_) {
+void AtlasWindow::setVisible(bool visible) {
+    if (visible && !isVisible()) {
+        refresh();
+        // Sized and placed before it is shown, so it appears where it belongs; it grows with
+        // the atlas but keeps a size the player gave it.
         fitToAtlas();
-        sized_ = true;
+        if (!placed_) {
+            placeBesideOwner();
+            placed_ = true;
+        }
+        centreOnCurrent();
+        follow_.start();
+    } else if (!visible) {
+        follow_.stop();
     }
-    centreOnCurrent();
-    follow_.start();
+    QWidget::setVisible(visible);
 }
 
 void AtlasWindow::centreOnCurrent() {
-    const int current = state_.GetPlayerMap(state_.LocalPlayer);
+    const int current = currentMap_();
     centredOn_ = current;
     // After the layout has given the scroll bars their new ranges.
     QMetaObject::invokeMethod(
@@ -346,6 +355,23 @@ void AtlasWindow::centreOnCurrent() {
         Qt::QueuedConnection);
 }
 
+void AtlasWindow::placeBesideOwner() {
+    // Beside the game window, so the atlas covers none of the map, or over its right edge
+    // when the screen has no room there.
+    const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+    const QScreen* s = owner ? owner->screen() : screen();
+    if (!owner || !s)
+        return;
+    const QRect area = s->availableGeometry();
+    const QRect game = owner->frameGeometry();
+    const QSize frame = frameGeometry().size() - size(); // the title bar, once there is one
+    QPoint at(game.right() + 1, game.top());
+    if (at.x() + width() + frame.width() > area.right() + 1)
+        at.setX(std::max(area.left(), area.right() + 1 - width() - frame.width()));
+    at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() + 1 - height())));
+    move(at);
+}
+
 void AtlasWindow::fitToAtlas() {
     // Large enough for the atlas or a few maps around the current one, whichever is smaller,
     // and never larger than most of the screen.
@@ -357,7 +383,7 @@ void AtlasWindow::fitToAtlas() {
     QSize want = (view + chrome).expandedTo(QSize(340, 260));
     if (const QScreen* s = screen())
         want = want.boundedTo(s->availableGeometry().size() * 4 / 5);
-    resize(want);
+    resize(want.expandedTo(placed_ ? size() : QSize()));
 }
 
 } // namespace halvora

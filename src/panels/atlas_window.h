@@ -7,6 +7,7 @@
 #include "data/atlas_layout.h"
 #include <QTimer>
 #include <QWidget>
+#include <functional>
 
 class QLabel;
 class QScrollArea;
@@ -19,32 +20,33 @@ struct Sheets;
 class AtlasWindow final : public QWidget {
     Q_OBJECT
 public:
-    AtlasWindow(const ClientState& state, AppPaths paths, const Sheets* sheets, QWidget* parent);
+    // `currentMap` tells the number of the map the player is on.
+    AtlasWindow(const ClientState& state, AppPaths paths, const Sheets* sheets,
+                std::function<int()> currentMap, QWidget* parent);
     ~AtlasWindow() override;
 
-    // Reads the cache again from the local player's map.
+    // Reads the cache again, from the current map.
     void refresh();
+    void setVisible(bool visible) override;
     const AtlasLayout& atlas() const;
     // Where a map's picture is on the canvas; empty for a map not in the atlas.
     QRect mapRect(int map) const;
     QWidget& canvas();
 
-protected:
-    void showEvent(QShowEvent* e) override;
-
 private:
     void centreOnCurrent();
     void fitToAtlas();
+    void placeBesideOwner();
 
     class Canvas;
-    const ClientState& state_;
     AppPaths paths_;
+    std::function<int()> currentMap_;
     Canvas* canvas_ = nullptr;
     QScrollArea* scroll_ = nullptr;
     QLabel* status_ = nullptr;
     QTimer follow_; // the player's tile, as it walks
     int centredOn_ = 0;
-    bool sized_ = false;
+    bool placed_ = false;
 };
 
 } // namespace halvora

@@ -80,7 +80,7 @@ Panels::Panels(ClientState& state, Dispatcher& dispatcher, const Clock& clock, G
     hooks.useItem = [this] { inventory_->useItem(); };
     hooks.dropItem = [this] { inventory_->dropItem(); };
     hooks.toggleAtlas = [this] { toggleAtlas(); };
-    connect(&game_, &GameSession::mapCompleted, this, [this] {
+    connect(&game_, &GameSession::mapCompleted, this, [this](int) {
         if (atlas_ && atlas_->isVisible())
             atlas_->refresh();
     });
@@ -172,7 +172,13 @@ void Panels::openOptions() {
 
 void Panels::toggleAtlas() {
     if (!atlas_)
-        atlas_ = new AtlasWindow(state_, game_.paths(), game_.sheets(), &game_.window());
+        atlas_ = new AtlasWindow(
+            state_, game_.paths(), game_.sheets(),
+            [this] {
+                const int map = game_.currentMapNumber();
+                return map != 0 ? map : state_.GetPlayerMap(state_.LocalPlayer);
+            },
+            &game_.window());
     // Kept while hidden: it opens again where the player left it.
     atlas_->setVisible(!atlas_->isVisible());
 }

@@ -17,16 +17,18 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(EncodeMapRecord(map));
     }
-    // The server's answer when the player walks onto a map the cache does not hold.
-    void Arrive(int number, const MapRecord& map) {
-        state.SetPlayerMap(1, number);
+    // The server's messages when the player walks onto a map; the map itself comes when the
+    // cache does not hold it. The player's own position comes after "mapdone".
+    void Arrive(int number, const MapRecord& map, bool cached) {
         Send({"checkformap", QByteArray::number(number), QByteArray::number(map.Revision)});
-        MessageBuilder b("mapdata");
-        b.num(number);
-        EncodeMapFields(b, map);
-        QByteArray data = b.take();
-        data.chop(1); // the terminator
-        dispatcher.handleMessage(data);
+        if (!cached) {
+            MessageBuilder b("mapdata");
+            b.num(number);
+            EncodeMapFields(b, map);
+            QByteArray data = b.take();
+            data.chop(1); // the terminator
+            dispatcher.handleMessage(data);
+        }
         Send({"mapdone"});
     }
     static MapRecord Ground(int tile, const char* name) {
@@ -43,9 +45,9 @@ TEST_F(Atlas, OpensOnF9AndUpdatesWhenAMapArrives) {
     MapRecord town = Ground(3, "Town");
     town.Right = 2;
     Cache(1, town);
-    state.SetPlayerMap(1, 1);
     state.SetPlayerX(1, 4);
     state.SetPlayerY(1, 6);
+    Arrive(1, town, true);
     Enter();
 
     QTest::keyClick(&window(), Qt::Key_F9);
@@ -58,7 +60,7 @@ TEST_F(Atlas, OpensOnF9AndUpdatesWhenAMapArrives) {
 
     MapRecord fields = Ground(4, "Fields");
     fields.Left = 1;
-    Arrive(2, fields);
+    Arrive(2, fields, false);
     ASSERT_NE(atlas->atlas().record(2), nullptr);
     const QImage shown = atlas->canvas().grab().toImage();
     const QRect r2 = atlas->mapRect(2);
