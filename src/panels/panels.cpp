@@ -87,6 +87,7 @@ Panels::Panels(ClientState& state, Dispatcher& dispatcher, const Clock& clock, G
 }
 
 Panels::~Panels() {
+    delete atlas_.data(); // it asks this object for the current map
     PlayHooks& hooks = game_.playHooks();
     hooks.inventoryVisible = {};
     hooks.showInventory = hooks.showTraining = hooks.toggleAdmin = {};
