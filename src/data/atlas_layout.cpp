@@ -11,7 +11,7 @@
 namespace halvora {
 namespace {
 
-// Directory entries looked at when listing the cache; a folder stuffed with files costs no more.
+// Directory entries looked at when listing the cache.
 constexpr int AtlasScanLimit = 4096;
 // Groups not reached from the current map are set side by side in rows at least this wide.
 constexpr int AtlasMinStripColumns = 8;
@@ -193,7 +193,7 @@ AtlasLayout LayOutAtlas(int startMap, const std::vector<int>& cached, const Atla
     return out;
 }
 
-std::vector<int> CachedMapNumbers(const AppPaths& paths, int limit) {
+std::vector<int> CachedMapNumbers(const AppPaths& paths) {
     static const QRegularExpression name(QStringLiteral("^map([1-9][0-9]{0,4})\\.dat$"),
                                          QRegularExpression::CaseInsensitiveOption);
     std::set<int> numbers;
@@ -204,16 +204,13 @@ std::vector<int> CachedMapNumbers(const AppPaths& paths, int limit) {
         if (n >= 1 && n <= AtlasHighestMap)
             numbers.insert(n);
     }
-    std::vector<int> out(numbers.begin(), numbers.end());
-    if (int(out.size()) > limit)
-        out.resize(static_cast<std::size_t>(std::max(0, limit)));
-    return out;
+    return {numbers.begin(), numbers.end()};
 }
 
 AtlasLayout LayOutCachedAtlas(const AppPaths& paths, int startMap) {
     // Every number found counts: the limit falls on what is laid out, so maps near the current
     // one are never dropped for low-numbered ones elsewhere.
-    const std::vector<int> cached = CachedMapNumbers(paths, AtlasScanLimit);
+    const std::vector<int> cached = CachedMapNumbers(paths);
     return LayOutAtlas(startMap, cached, [&paths](int map) { return ReadMapRecord(paths, map); });
 }
 

@@ -51,8 +51,9 @@ using AtlasReader = std::function<std::optional<MapRecord>(int map)>;
 AtlasLayout LayOutAtlas(int startMap, const std::vector<int>& cached, const AtlasReader& read,
                         int limit = AtlasMapLimit);
 
-// The numbers of the map files in the cache folder, ascending; at most `limit` of them.
-std::vector<int> CachedMapNumbers(const AppPaths& paths, int limit = AtlasMapLimit);
+// The numbers of the map files in the cache folder, ascending. Only so many entries of the
+// folder are looked at, so a folder stuffed with files costs no more.
+std::vector<int> CachedMapNumbers(const AppPaths& paths);
 
 // The atlas of the cache folder.
 AtlasLayout LayOutCachedAtlas(const AppPaths& paths, int startMap);

@@ -14,6 +14,7 @@ class QScrollArea;
 
 namespace halvora {
 
+class AtlasCanvas;
 class ClientState;
 struct Sheets;
 
@@ -38,10 +39,9 @@ private:
     void fitToAtlas();
     void placeBesideOwner();
 
-    class Canvas;
     AppPaths paths_;
     std::function<int()> currentMap_;
-    Canvas* canvas_ = nullptr;
+    AtlasCanvas* canvas_ = nullptr;
     QScrollArea* scroll_ = nullptr;
     QLabel* status_ = nullptr;
     QTimer follow_; // the player's tile, as it walks

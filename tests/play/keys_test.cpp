@@ -141,5 +141,6 @@ TEST(FunctionKeys, ActOnRelease) {
     EXPECT_EQ(FunctionKeyOnRelease(Qt::Key_F3, w.state, false), FunctionKeyAction::None);
     EXPECT_EQ(FunctionKeyOnRelease(Qt::Key_F3, w.state, true), FunctionKeyAction::UseItem);
     EXPECT_EQ(FunctionKeyOnRelease(Qt::Key_F5, w.state, true), FunctionKeyAction::DropItem);
+    EXPECT_EQ(FunctionKeyOnRelease(Qt::Key_F9, w.state, false), FunctionKeyAction::ToggleAtlas);
     EXPECT_EQ(FunctionKeyOnRelease(Qt::Key_F2, w.state, true), FunctionKeyAction::None);
 }
