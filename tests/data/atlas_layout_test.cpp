@@ -5,7 +5,11 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <map>
+#include <random>
+#include <set>
 
 using namespace halvora;
 
@@ -92,6 +96,34 @@ TEST(AtlasLayout, EndlessOrSelfLinkingMapsAreBounded) {
         return LinkedMap({.left = n == 4 ? 3 : 0});
     });
     EXPECT_EQ(none.places, (std::vector<AtlasPlace>{{3, 0, 0}, {4, 2, 0}}));
+}
+
+TEST(AtlasLayout, RandomLinksGiveEveryMapOneCellOfItsOwn) {
+    // Links anywhere, to missing maps and back; some numbers without a file.
+    std::mt19937 random(18);
+    std::vector<int> cached;
+    std::map<int, MapRecord> maps;
+    const auto link = [&random] { return static_cast<int>(random() % 420) - 10; };
+    for (int n = 1; n <= 400; ++n) {
+        maps[n] = LinkedMap({link(), link(), link(), link()});
+        if (random() % 5 != 0)
+            cached.push_back(n);
+    }
+    const AtlasLayout a =
+        LayOutAtlas(7, cached, [&maps](int n) -> std::optional<MapRecord> { return maps.at(n); });
+    ASSERT_FALSE(a.places.empty());
+    EXPECT_EQ(a.places.front().map, 7);
+    EXPECT_LE(static_cast<int>(a.places.size()), AtlasMapLimit);
+    std::set<int> seen;
+    std::set<std::pair<int, int>> cells;
+    for (const AtlasPlace& p : a.places) {
+        EXPECT_TRUE(seen.insert(p.map).second) << "map " << p.map << " placed twice";
+        EXPECT_TRUE(cells.insert({p.column, p.row}).second) << "cell shared by map " << p.map;
+        EXPECT_GE(p.map, 1);
+        EXPECT_TRUE(p.column >= 0 && p.column < a.columns && p.row >= 0 && p.row < a.rows);
+        EXPECT_EQ(a.record(p.map) != nullptr,
+                  std::find(cached.begin(), cached.end(), p.map) != cached.end());
+    }
 }
 
 } // namespace
