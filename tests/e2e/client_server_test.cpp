@@ -1,9 +1,8 @@
 // The real client against the real server: accounts, a character, the world, the next map
 // with its cache file, and two clients meeting and talking, watched by a scripted third.
 #include "data/map_file.h"
-#include "play_e2e/x_session.h"
 #include "server/test_client.h"
-#include "support/stop_process.h"
+#include "support/client_program.h"
 #include "world.h"
 #include <QDir>
 #include <QFile>
@@ -16,54 +15,17 @@ using namespace halvora;
 using halvora::test::Client;
 using halvora::test::Fields;
 using halvora::test::ServerProcess;
+using halvora::testing::ClientProgram;
+using halvora::testing::KeepScreenshot;
 using halvora::testing::XSession;
 
 namespace {
 
-// One client program in a program folder of its own.
-class ClientProgram {
-public:
-    // `title` is the game name of its config.ini, which titles its game window.
-    bool start(XSession& x, quint16 port, const QString& title) {
-        const QString bin = qEnvironmentVariable("HALVORA_BIN");
-        const QDir dir(folder_.path());
-        if (!QFile::copy(bin + "/halvora", dir.filePath("halvora")) || !dir.mkpath("gfx"))
-            return false;
-        QFile::setPermissions(dir.filePath("halvora"), QFile::ExeOwner | QFile::ReadOwner);
-        for (const char* sheet : {"tiles.bmp", "sprites.bmp", "items.bmp"})
-            if (!QFile::copy(bin + "/gfx/" + sheet, dir.filePath(QString("gfx/") + sheet)))
-                return false;
-        QFile ini(dir.filePath("config.ini"));
-        if (!ini.open(QIODevice::WriteOnly))
-            return false;
-        ini.write(QStringLiteral("[IPCONFIG]\nIP=127.0.0.1\nPORT=%1\nGAME_NAME=%2\n")
-                      .arg(port)
-                      .arg(title)
-                      .toLatin1());
-        ini.close();
-        proc_.setProcessEnvironment(x.environment());
-        proc_.setWorkingDirectory(folder_.path());
-        proc_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        proc_.start(dir.filePath("halvora"), {});
-        return proc_.waitForStarted(10000);
-    }
-    ~ClientProgram() { StopProcess(proc_); }
-    QString path(const QString& rel) const { return QDir(folder_.path()).filePath(rel); }
-
-private:
-    QTemporaryDir folder_;
-    QProcess proc_;
-};
-
 class ClientServer : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!XSession::Available())
-            GTEST_SKIP() << "Xvfb and xdotool are needed (scripts/install-deps)";
-        const QString bin = qEnvironmentVariable("HALVORA_BIN");
-        if (bin.isEmpty() || !QFile::exists(bin + "/halvora") ||
-            !QFile::exists(bin + "/gfx/tiles.bmp"))
-            GTEST_SKIP() << "the client is not built";
+        if (const QString missing = ClientProgram::Missing(); !missing.isEmpty())
+            GTEST_SKIP() << missing.toStdString();
         ASSERT_TRUE(server.start());
         ASSERT_TRUE(x.start());
     }
@@ -71,7 +33,9 @@ protected:
     // Through the menus by keyboard: new account, login, new character, into the world.
     void playThrough(ClientProgram& program, const QString& account, const QString& character,
                      quint16 port = 0) {
-        ASSERT_TRUE(program.start(x, port ? port : server.port(), Title(character)));
+        ASSERT_TRUE(program.lay());
+        ASSERT_TRUE(program.configure(port ? port : server.port(), Title(character)));
+        ASSERT_TRUE(program.start(x));
         ASSERT_TRUE(x.focus("MMORPG"));
         ASSERT_TRUE(x.key("alt+n"));
         ASSERT_TRUE(x.focus("New Account"));
@@ -156,9 +120,7 @@ TEST_F(ClientServer, TwoClientsMeetTalkAndOneWalksOntoTheNextMap) {
     ASSERT_TRUE(arrived);
     EXPECT_FALSE(observer.waitFor("playermove", 10000).isEmpty());
     QTest::qWait(300); // the file is renamed into place whole; give the rename its moment
-    // HALVORA_E2E_SCREENSHOT=file.png keeps a picture of the screen to look at.
-    if (const QString shot = qEnvironmentVariable("HALVORA_E2E_SCREENSHOT"); !shot.isEmpty())
-        QProcess::execute("import", {"-display", x.display(), "-window", "root", shot});
+    KeepScreenshot(x);
     QFile f(cache);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     server::World world;

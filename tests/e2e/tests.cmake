@@ -1,10 +1,9 @@
-# The real client (under Xvfb, driven with xdotool) against the real sandbox server.
-halvora_test_folder(e2e ON halvora_server_core Qt6::Network Qt6::Test)
+# The real client against the real sandbox server over TCP: the program under Xvfb driven with
+# xdotool, and the program's Application in-process driven through its widgets.
+halvora_test_folder(e2e ON halvora_server_core halvora_e2e_support halvora_app_support)
 if(TARGET tests_e2e)
   target_sources(tests_e2e PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/server/test_client.cpp)
-  foreach(dep halvora halvora-server halvora_art)
-    if(TARGET ${dep})
-      add_dependencies(tests_e2e ${dep})
-    endif()
-  endforeach()
+  if(TARGET halvora-server)
+    add_dependencies(tests_e2e halvora-server)
+  endif()
 endif()

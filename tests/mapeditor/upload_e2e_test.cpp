@@ -1,29 +1,19 @@
 // The real program against an in-process peer: the server opens the editor with "editmap", the
 // user paints with the mouse and presses Send, and the peer receives exactly the edited map.
-#include "app/application.h"
 #include "editor_fixture.h"
-#include "frontend/account_screen.h"
-#include "frontend/ini_file.h"
-#include "frontend/main_menu.h"
-#include "game/game_session.h"
-#include "net/map_wire.h"
 #include "net/requests.h"
-#include "support/loopback_peer.h"
-#include <QLineEdit>
+#include "support/app_client.h"
+#include "support/scripted_peer.h"
 #include <QMouseEvent>
-#include <QPushButton>
 #include <gtest/gtest.h>
 
 namespace halvora {
 namespace {
 
-class Peer : public LoopbackPeer {
-public:
-    bool waitFor(const QByteArray& bytes) {
-        return QTest::qWaitFor([&] { return received().contains(bytes); }, 5000);
-    }
-    void send(std::initializer_list<QByteArray> fields) { write(Framed(fields)); }
-};
+// Waits until the client's bytes hold `bytes`.
+bool Received(const testing::ScriptedPeer& peer, const QByteArray& bytes) {
+    return testing::WaitUntil([&] { return peer.received().contains(bytes); });
+}
 
 // Every field of a whole map in wire order, written out field by field.
 QByteArray ExpectedUpload(int mapNumber, const MapRecord& m) {
@@ -55,26 +45,11 @@ QByteArray ExpectedUpload(int mapNumber, const MapRecord& m) {
 }
 
 TEST(MapEditorEndToEnd, PaintAndSendReachesThePeerByteForByte) {
-    QTemporaryDir dir;
-    QDir(dir.path()).mkpath(QStringLiteral("gfx"));
-    testing::TallTileSheet().save(dir.filePath(QStringLiteral("gfx/tiles.bmp")));
-    testing::TallTileSheet().save(dir.filePath(QStringLiteral("gfx/sprites.bmp")));
-    testing::TallTileSheet().save(dir.filePath(QStringLiteral("gfx/items.bmp")));
-    Peer peer;
-    const QString config = dir.filePath(QStringLiteral("config.ini"));
-    WriteIniValue(QStringLiteral("IPCONFIG"), QStringLiteral("IP"), QStringLiteral("127.0.0.1"),
-                  config);
-    WriteIniValue(QStringLiteral("IPCONFIG"), QStringLiteral("PORT"), QString::number(peer.port()),
-                  config);
-
-    Application app({QStringLiteral("halvora")}, AppPaths(dir.path()));
-    app.start();
-    app.frontend().mainMenu()->findChild<QPushButton*>("picLogin")->click();
-    QWidget* login = app.frontend().login();
-    login->findChild<QLineEdit*>("txtName")->setText(QStringLiteral("staff"));
-    login->findChild<QLineEdit*>("txtPassword")->setText(QStringLiteral("secret"));
-    login->findChild<QPushButton*>("picConnect")->click();
-    ASSERT_TRUE(peer.waitFor(Framed({"login", "staff", "secret"}).chopped(1)));
+    testing::ScriptedPeer peer;
+    testing::AppClient client(peer.port(), testing::TallTileSheet(), testing::TallTileSheet(),
+                              testing::TallTileSheet());
+    ASSERT_NO_FATAL_FAILURE(client.logIn(QStringLiteral("staff"), QStringLiteral("secret")));
+    ASSERT_TRUE(peer.waitFor("login|staff|secret|4|1|5"));
 
     MapRecord map;
     map.Name.assign(std::string_view("Yard"));
@@ -85,28 +60,14 @@ TEST(MapEditorEndToEnd, PaintAndSendReachesThePeerByteForByte) {
     map.tile(4, 4) = {1, 0, 0, 0, TileWarp, 3, 4, 5};
     peer.send({"loginok", "1"});
     peer.send({"playerdata", "1", "Boss", "2", "6", "5", "8", "1", "4", "0"});
-    peer.send({"checkformap", "6", "2"});
-    ASSERT_TRUE(peer.waitFor(req::NeedMap(true)));
-    MessageBuilder data("mapdata");
-    data.num(6);
-    EncodeMapFields(data, map);
-    peer.write(data.take());
-    QByteArray items = QByteArray("mapitemdata") + '\0';
-    for (int i = 0; i < 100; ++i)
-        items += QByteArray("0") + '\0';
-    peer.write(items + '\xED');
-    QByteArray npcs = QByteArray("mapnpcdata") + '\0';
-    for (int i = 0; i < 20; ++i)
-        npcs += QByteArray("0") + '\0';
-    peer.write(npcs + '\xED');
-    peer.send({"mapdone"});
+    ASSERT_NO_FATAL_FAILURE(peer.serveMap(6, map));
     peer.send({"ingame"});
-    ASSERT_TRUE(peer.waitFor(req::GmTime(0)));
 
     peer.send({"editmap"});
-    GameWindow& window = app.game()->window();
+    GameWindow& window = client.window();
+    Application& app = client.app();
     QWidget* panel = window.findChild<QWidget*>(QStringLiteral("picMapEditor"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return panel->isVisible(); }, 5000));
+    ASSERT_TRUE(testing::WaitUntil([&] { return panel->isVisible(); }));
 
     // Attribute mode, "Npc Avoid", a click on the warp tile; then layer mode and a drag.
     window.findChild<QAbstractButton*>(QStringLiteral("optAttribs"))->click();
@@ -127,7 +88,7 @@ TEST(MapEditorEndToEnd, PaintAndSendReachesThePeerByteForByte) {
     mouse(QEvent::MouseMove, {3, 11}, Qt::NoButton, Qt::LeftButton);
     mouse(QEvent::MouseButtonRelease, {3, 11}, Qt::LeftButton, Qt::NoButton);
     // Every click still asks what lies there.
-    ASSERT_TRUE(peer.waitFor(req::Search(4, 4)));
+    ASSERT_TRUE(Received(peer, req::Search(4, 4)));
 
     MapRecord edited = map;
     edited.tile(4, 4) = {1, 0, 0, 0, TileNpcAvoid, 0, 0, 0};
@@ -135,7 +96,7 @@ TEST(MapEditorEndToEnd, PaintAndSendReachesThePeerByteForByte) {
         edited.tile(x, 11).Fringe = 6;
     peer.clear();
     window.findChild<QAbstractButton*>(QStringLiteral("cmdSend"))->click();
-    ASSERT_TRUE(peer.waitFor(ExpectedUpload(6, edited)));
+    ASSERT_TRUE(Received(peer, ExpectedUpload(6, edited)));
     EXPECT_FALSE(panel->isVisible());
     EXPECT_EQ(app.state().CurrentMap, map); // as before until the server sends it again
 }

@@ -1,14 +1,9 @@
 // The real client, logged in through an in-process peer, opens the inventory with "/inv", uses
 // an item with F3, drops gold with F5 and the drop dialog, and trades with "/trade", all from
 // the keyboard. The peer checks every byte it receives.
-#include "data/records.h"
-#include "net/map_wire.h"
 #include "net/message_builder.h"
-#include "play_e2e/x_session.h"
-#include "support/loopback_peer.h"
-#include "support/stop_process.h"
-#include <QProcess>
-#include <QTemporaryDir>
+#include "support/client_program.h"
+#include "support/scripted_peer.h"
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -17,124 +12,32 @@
 namespace halvora::testing {
 namespace {
 
-class ScriptedPeer : public LoopbackPeer {
-public:
-    void send(const QByteArray& framed) { ASSERT_TRUE(write(framed)); }
-    // Complete messages as "name|field|field", without the ones repeated on timers.
-    std::vector<std::string> requests() const {
-        std::vector<std::string> out;
-        const QList<QByteArray> parts = received().split('\xED');
-        for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
-            std::string text = parts[i].endsWith('\0') ? parts[i].chopped(1).toStdString()
-                                                       : "<unclosed>" + parts[i].toStdString();
-            for (char& c : text)
-                if (c == '\0')
-                    c = '|';
-            if (text != "getstats" && text != "playershpmp")
-                out.push_back(text);
-        }
-        return out;
-    }
-    bool waitFor(const std::string& request, int ms = 20000) {
-        return QTest::qWaitFor(
-            [&] {
-                const auto r = requests();
-                return std::find(r.begin(), r.end(), request) != r.end();
-            },
-            ms);
-    }
-};
-
-QByteArray Message(const char* name, std::initializer_list<QByteArray> fields) {
-    MessageBuilder b(name);
-    for (const auto& f : fields)
-        b.text(QByteArrayView(f));
-    return b.take();
-}
-
-QByteArray Zeros(const char* name, int count) {
-    MessageBuilder b(name);
-    for (int i = 0; i < count; ++i)
-        b.num(0);
-    return b.take();
-}
-
 class PanelsPlay : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!XSession::Available())
-            GTEST_SKIP() << "Xvfb and xdotool are needed (scripts/install-deps)";
-        const QString bin = qEnvironmentVariable("HALVORA_BIN");
-        if (bin.isEmpty() || !QFile::exists(bin + "/halvora"))
-            GTEST_SKIP() << "the client is not built";
-        ASSERT_TRUE(folder_.isValid());
-        const QDir dir(folder_.path());
-        ASSERT_TRUE(QFile::copy(bin + "/halvora", dir.filePath("halvora")));
-        QFile::setPermissions(dir.filePath("halvora"), QFile::ExeOwner | QFile::ReadOwner);
-        ASSERT_TRUE(dir.mkpath("gfx"));
-        ASSERT_TRUE(dir.mkpath("maps"));
-        for (const char* sheet : {"tiles.bmp", "sprites.bmp", "items.bmp"})
-            ASSERT_TRUE(QFile::copy(bin + "/gfx/" + sheet, dir.filePath(QString("gfx/") + sheet)))
-                << sheet;
-        QFile ini(dir.filePath("config.ini"));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write(QStringLiteral("[IPCONFIG]\nIP=127.0.0.1\nPORT=%1\nGAME_NAME=E2E Panels\n")
-                      .arg(peer_.port())
-                      .toLatin1());
-        ini.close();
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            x_ = std::make_unique<XSession>();
-            ASSERT_TRUE(x_->start());
-            client_.setProcessEnvironment(x_->environment());
-            client_.setWorkingDirectory(folder_.path());
-            client_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            client_.start(dir.filePath("halvora"), {});
-            ASSERT_TRUE(client_.waitForStarted(10000));
-            if (!QTest::qWaitFor([&] { return client_.state() == QProcess::NotRunning; }, 2000))
-                return;
-        }
-        FAIL() << "the client could not open a display";
+        if (const QString missing = ClientProgram::Missing(); !missing.isEmpty())
+            GTEST_SKIP() << missing.toStdString();
+        ASSERT_TRUE(client_.lay());
+        ASSERT_TRUE(client_.configure(peer_.port(), "E2E Panels"));
+        ASSERT_TRUE(client_.startOnOwnDisplay(x_)) << "the client could not open a display";
     }
-    void TearDown() override { StopProcess(client_); }
 
-    QTemporaryDir folder_;
     ScriptedPeer peer_;
     std::unique_ptr<XSession> x_;
-    QProcess client_;
+    ClientProgram client_;
 };
 
 TEST_F(PanelsPlay, UsesDropsAndTradesFromTheKeyboard) {
-    ASSERT_TRUE(x_->focus("MMORPG"));
-    ASSERT_TRUE(x_->key("alt+l"));
-    ASSERT_TRUE(x_->focus("Login"));
-    ASSERT_TRUE(x_->type("bob"));
-    ASSERT_TRUE(x_->key("Tab"));
-    ASSERT_TRUE(x_->type("secret"));
-    ASSERT_TRUE(x_->key("Return"));
-    ASSERT_TRUE(peer_.waitFor("login|bob|secret|4|1|5"));
-    peer_.send(Message("allchars", {"Bob", "Warrior", "5", "", "", "0", "", "", "0"}));
-    ASSERT_TRUE(x_->focus("Characters"));
-    ASSERT_TRUE(x_->key("Return"));
-    ASSERT_TRUE(peer_.waitFor("usechar|1"));
-
+    ASSERT_NO_FATAL_FAILURE(LogInByKeyboard(*x_, peer_));
     peer_.send(Message("loginok", {"1"}));
     peer_.send(Message("playerdata", {"1", "Bob", "1", "1", "5", "5", "1", "0", "0"}));
     peer_.send(Message("updateitem", {"1", "Gold Coins", "0", "12", "0", "0"}));
     peer_.send(Message("updateitem", {"2", "Red Potion", "1", "5", "0", "0"}));
     peer_.send(Message("updateitem", {"3", "Dagger", "2", "1", "1", "2"}));
     peer_.send(Message("updateshop", {"1", "Mira"}));
-    peer_.send(Message("checkformap", {"1", "3"}));
-    ASSERT_TRUE(peer_.waitFor("needmap|yes"));
     MapRecord map;
     map.Revision = 3;
-    MessageBuilder data("mapdata");
-    data.num(1);
-    EncodeMapFields(data, map);
-    peer_.send(data.take());
-    peer_.send(Zeros("mapitemdata", 100));
-    peer_.send(Zeros("mapnpcdata", 20));
-    peer_.send(Message("mapdone", {}));
-    ASSERT_TRUE(peer_.waitFor("GmTime|0"));
+    ASSERT_NO_FATAL_FAILURE(peer_.serveMap(1, map));
     peer_.send(Message("ingame", {}));
     MessageBuilder inv("playerinv");
     for (int s = 1; s <= InventorySize; ++s)
@@ -173,15 +76,9 @@ TEST_F(PanelsPlay, UsesDropsAndTradesFromTheKeyboard) {
     ASSERT_TRUE(x_->key("Escape"));
     ASSERT_TRUE(x_->focus("E2E Panels"));
     ASSERT_TRUE(x_->key("F3"));
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            const auto r = peer_.requests();
-            return std::count(r.begin(), r.end(), "USEITEM|1") == 2;
-        },
-        20000));
+    ASSERT_TRUE(peer_.waitFor("USEITEM|1", 2));
     QTest::qWait(500); // anything sent late would show up here
-    if (const QString shot = qEnvironmentVariable("HALVORA_E2E_SCREENSHOT"); !shot.isEmpty())
-        QProcess::execute("import", {"-display", x_->display(), "-window", "root", shot});
+    KeepScreenshot(*x_);
 
     EXPECT_TRUE(peer_.received().endsWith(QByteArray("\0\xED", 2))) << "a partial message";
     const std::vector<std::string> expected = {

@@ -1,13 +1,7 @@
 // The real client, logged in through an in-process peer, walks with the arrow keys, runs,
 // attacks, talks, picks up and uses a staff command. The peer checks every byte it receives.
-#include "data/records.h"
-#include "net/map_wire.h"
-#include "net/message_builder.h"
-#include "support/loopback_peer.h"
-#include "support/stop_process.h"
-#include "x_session.h"
-#include <QProcess>
-#include <QTemporaryDir>
+#include "support/client_program.h"
+#include "support/scripted_peer.h"
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -16,138 +10,34 @@
 namespace halvora::testing {
 namespace {
 
-// The server's side, scripted by the test.
-class ScriptedPeer : public LoopbackPeer {
-public:
-    void send(const QByteArray& framed) { ASSERT_TRUE(write(framed)); }
-
-    // The complete messages so far, as "name|field|field": every element on the wire is
-    // followed by code 0 and every message by code 237.
-    std::vector<std::string> messages() const {
-        std::vector<std::string> out;
-        const QList<QByteArray> parts = received().split('\xED');
-        for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
-            QByteArray m = parts[i];
-            std::string text =
-                m.endsWith('\0') ? m.chopped(1).toStdString() : "<unclosed>" + m.toStdString();
-            for (char& c : text)
-                if (c == '\0')
-                    c = '|';
-            out.push_back(text);
-        }
-        return out;
-    }
-    // Without the requests the client repeats on its own timers.
-    std::vector<std::string> requests() const {
-        std::vector<std::string> out;
-        for (auto& m : messages())
-            if (!IsPeriodic(m))
-                out.push_back(m);
-        return out;
-    }
-    static bool IsPeriodic(const std::string& m) { return m == "getstats" || m == "playershpmp"; }
-
-    bool waitFor(const std::string& request, int ms = 20000) {
-        return QTest::qWaitFor(
-            [&] {
-                const auto r = requests();
-                return std::find(r.begin(), r.end(), request) != r.end();
-            },
-            ms);
-    }
-};
-
-QByteArray Message(const char* name, std::initializer_list<QByteArray> fields) {
-    MessageBuilder b(name);
-    for (const auto& f : fields)
-        b.text(QByteArrayView(f));
-    return b.take();
-}
-
-QByteArray Zeros(const char* name, int count) {
-    MessageBuilder b(name);
-    for (int i = 0; i < count; ++i)
-        b.num(0);
-    return b.take();
-}
-
 // Map 1: open floor with two walls that end each test walk after exactly one step.
-QByteArray MapOne() {
+MapRecord MapOne() {
     MapRecord map;
     map.Name.assign(std::string_view("Meadow"));
     map.Revision = 3;
     map.Moral = MoralSafeZone;
     map.tile(5, 3).Attribute = TileBlocked;
     map.tile(7, 4).Attribute = TileBlocked;
-    MessageBuilder b("mapdata");
-    b.num(1);
-    EncodeMapFields(b, map);
-    return b.take();
+    return map;
 }
 
 class PlayEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!XSession::Available())
-            GTEST_SKIP() << "Xvfb and xdotool are needed (scripts/install-deps)";
-        const QString bin = qEnvironmentVariable("HALVORA_BIN");
-        if (bin.isEmpty() || !QFile::exists(bin + "/halvora"))
-            GTEST_SKIP() << "the client is not built";
-        ASSERT_TRUE(folder_.isValid());
-        // A program folder of its own: the program, its pictures, its configuration.
-        const QDir dir(folder_.path());
-        ASSERT_TRUE(QFile::copy(bin + "/halvora", dir.filePath("halvora")));
-        QFile::setPermissions(dir.filePath("halvora"), QFile::ExeOwner | QFile::ReadOwner);
-        ASSERT_TRUE(dir.mkpath("gfx"));
-        ASSERT_TRUE(dir.mkpath("maps"));
-        for (const char* sheet : {"tiles.bmp", "sprites.bmp", "items.bmp"})
-            ASSERT_TRUE(QFile::copy(bin + "/gfx/" + sheet, dir.filePath(QString("gfx/") + sheet)))
-                << sheet;
-        QFile ini(dir.filePath("config.ini"));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write(QStringLiteral("[IPCONFIG]\nIP=127.0.0.1\nPORT=%1\nGAME_NAME=E2E Play\n")
-                      .arg(peer_.port())
-                      .toLatin1());
-        ini.close();
-
-        // A client that cannot open the display ends at once; seldom, under load, a fresh
-        // display is not yet reachable for it, so that case gets a new display.
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            x_ = std::make_unique<XSession>();
-            ASSERT_TRUE(x_->start());
-            client_.setProcessEnvironment(x_->environment());
-            client_.setWorkingDirectory(folder_.path());
-            client_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            client_.start(dir.filePath("halvora"), {});
-            ASSERT_TRUE(client_.waitForStarted(10000));
-            if (!QTest::qWaitFor([&] { return client_.state() == QProcess::NotRunning; }, 2000))
-                return;
-        }
-        FAIL() << "the client could not open a display";
+        if (const QString missing = ClientProgram::Missing(); !missing.isEmpty())
+            GTEST_SKIP() << missing.toStdString();
+        ASSERT_TRUE(client_.lay());
+        ASSERT_TRUE(client_.configure(peer_.port(), "E2E Play"));
+        ASSERT_TRUE(client_.startOnOwnDisplay(x_)) << "the client could not open a display";
     }
-    void TearDown() override { StopProcess(client_); }
 
-    QTemporaryDir folder_;
     ScriptedPeer peer_;
     std::unique_ptr<XSession> x_;
-    QProcess client_;
+    ClientProgram client_;
 };
 
 TEST_F(PlayEndToEnd, WalksTalksAndUsesAStaffCommand) {
-    // The menus, by keyboard.
-    ASSERT_TRUE(x_->focus("MMORPG"));
-    ASSERT_TRUE(x_->key("alt+l"));
-    ASSERT_TRUE(x_->focus("Login"));
-    ASSERT_TRUE(x_->type("bob"));
-    ASSERT_TRUE(x_->key("Tab"));
-    ASSERT_TRUE(x_->type("secret"));
-    ASSERT_TRUE(x_->key("Return"));
-    ASSERT_TRUE(peer_.waitFor("login|bob|secret|4|1|5"))
-        << ::testing::PrintToString(peer_.messages());
-    peer_.send(Message("allchars", {"Bob", "Warrior", "5", "", "", "0", "", "", "0"}));
-    ASSERT_TRUE(x_->focus("Characters"));
-    ASSERT_TRUE(x_->key("Return"));
-    ASSERT_TRUE(peer_.waitFor("usechar|1"));
+    ASSERT_NO_FATAL_FAILURE(LogInByKeyboard(*x_, peer_));
 
     // Into the world: a staff member of level 2 on map 1 at (5, 5).
     peer_.send(Message("loginok", {"1"}));
@@ -155,13 +45,7 @@ TEST_F(PlayEndToEnd, WalksTalksAndUsesAStaffCommand) {
     peer_.send(Message("playerhp", {"30", "30"}));
     peer_.send(Message("playermp", {"10", "10"}));
     peer_.send(Message("playersp", {"40", "40"}));
-    peer_.send(Message("checkformap", {"1", "3"}));
-    ASSERT_TRUE(peer_.waitFor("needmap|yes"));
-    peer_.send(MapOne());
-    peer_.send(Zeros("mapitemdata", 100));
-    peer_.send(Zeros("mapnpcdata", 20));
-    peer_.send(Message("mapdone", {}));
-    ASSERT_TRUE(peer_.waitFor("GmTime|0"));
+    ASSERT_NO_FATAL_FAILURE(peer_.serveMap(1, MapOne()));
     peer_.send(Message("ingame", {}));
     ASSERT_TRUE(x_->focus("E2E Play"));
 
@@ -195,9 +79,7 @@ TEST_F(PlayEndToEnd, WalksTalksAndUsesAStaffCommand) {
     ASSERT_TRUE(x_->key("Return"));
     EXPECT_TRUE(peer_.waitFor("mapgetitem"));
     QTest::qWait(500); // anything sent late would show up here
-    // HALVORA_E2E_SCREENSHOT=file.png keeps a picture of the screen to look at.
-    if (const QString shot = qEnvironmentVariable("HALVORA_E2E_SCREENSHOT"); !shot.isEmpty())
-        QProcess::execute("import", {"-display", x_->display(), "-window", "root", shot});
+    KeepScreenshot(*x_);
 
     // Every byte: the stream is whole messages only, the periodic requests carry no fields,
     // and the rest is exactly the conversation above.

@@ -1,0 +1,331 @@
+// The program's Application in-process against the real sandbox server over TCP, one run per
+// feature of the game window, each used through its panels, dialogs and editors as a user would.
+// The server runs a small proving ground whose one NPC tile and fixed start make every step
+// predictable.
+#include "editors/editor_dialog.h"
+#include "editors/editors.h"
+#include "editors/index_picker.h"
+#include "game/game_window.h"
+#include "game/play_screen.h"
+#include "panels/admin_panel.h"
+#include "panels/dialogs.h"
+#include "panels/inventory_grid.h"
+#include "panels/inventory_panel.h"
+#include "panels/panels.h"
+#include "panels/spells_stats_panels.h"
+#include "server/test_client.h"
+#include "support/app_client.h"
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+namespace halvora::testing {
+namespace {
+
+// The start (1,5) and the tile above it keep NPCs away; the dummy stands at (2,5).
+const char* const ProvingGround = R"(number = 1
+name = Proving Ground
+moral = None
+boot = 1 1 5
+shop = 1
+npcs = 1 0 0 0 0
+
+legend:
+B = ground grass, blocked
+a = ground grass, npc_avoid
+. = ground grass
+
+layout:
+BBBBBBBBBBBBBBBB
+BBBBBBBBBBBBBBBB
+BBBBBBBBBBBBBBBB
+BBBBBBBBBBBBBBBB
+BaBBBBBBBBBBBBBB
+Ba.BBBBBBBBBBBBB
+BBBBBBBBBBBBBBBB
+BBBBBBBBBBBBBBBB
+BBBBBBBBBBBBBBBB
+BBBBBBBBBBBBBBBB
+BBBBBBBBBBBBBBBB
+BBBBBBBBBBBBBBBB
+)";
+
+const char* const FarField = R"(number = 2
+name = Far Field
+moral = None
+boot = 2 5 5
+npcs = 0 0 0 0 0
+
+legend:
+. = ground grass
+
+layout:
+................
+................
+................
+................
+................
+................
+................
+................
+................
+................
+................
+................
+)";
+
+const char* const Items = R"([item 1]
+name = Gold
+kind = Currency
+[item 2]
+name = Red Potion
+kind = Potion Add HP
+arg1 = 10
+[item 3]
+name = Sword
+kind = Weapon
+arg1 = 100
+arg2 = 3
+[item 4]
+name = Ruby
+kind = None
+[item 5]
+name = Scroll of Heal
+kind = Spell
+arg1 = 1
+)";
+
+// Inventory slots of the starter items, in the order world.txt lists them.
+enum Slot { Gold = 1, RedPotion, Sword, Scroll };
+constexpr int Ruby = 4; // the item the shop's second offered row sells
+
+bool Write(const QString& path, const QByteArray& text) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(text) == text.size();
+}
+
+class Features : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const QDir d(data.path());
+        // The dummy is slow to come back, so its death stays seen; "boss" is staff.
+        ASSERT_TRUE(Write(d.filePath("server.ini"),
+                          "spawn_npcs = 1\nstaff = boss=4\nstaff_register = boss\n"));
+        ASSERT_TRUE(Write(d.filePath("world/world.txt"),
+                          "start = 1 1 5\nstarter_item = 1 40\nstarter_item = 2 3\n"
+                          "starter_item = 3 1\nstarter_item = 5 1\n"));
+        ASSERT_TRUE(Write(d.filePath("world/classes.txt"),
+                          "[class 0]\nname = Tester\nmale = warrior_male\n"
+                          "female = warrior_female\nstr = 5\nhp = 100\nmp = 25\nsp = 50\n"));
+        ASSERT_TRUE(Write(d.filePath("world/items.txt"), Items));
+        // Twelve hit points take a few blows; thirty experience make level 2.
+        ASSERT_TRUE(Write(d.filePath("world/npcs.txt"),
+                          "[npc 1]\nname = Dummy\nsprite = rat\nspawn_secs = 600\n"
+                          "behavior = Attack when attacked\nhp = 12\nexp = 30\n"));
+        ASSERT_TRUE(Write(d.filePath("world/shops.txt"),
+                          "[shop 1]\nname = Test Shop\njoin = Hello there.\nleave = Bye now.\n"
+                          "trade = 0 0 0 0\ntrade = 1 10 2 1\ntrade = 1 5 4 1\n"));
+        ASSERT_TRUE(Write(d.filePath("world/spells.txt"),
+                          "[spell 1]\nname = Heal\nkind = Add HP\nlevel = 1\narg1 = 10\n"));
+        ASSERT_TRUE(Write(d.filePath("world/maps/01.txt"), ProvingGround));
+        ASSERT_TRUE(Write(d.filePath("world/maps/02.txt"), FarField));
+        ASSERT_TRUE(server.start());
+        client = std::make_unique<AppClient>(server.port());
+    }
+
+    // Into the world through the menus as a new player.
+    void enter(const QString& account, const QString& character) {
+        ASSERT_NO_FATAL_FAILURE(client->playThrough(account, character));
+    }
+    Panels& panels() { return *client->app().panels(); }
+    int local() { return client->state().LocalPlayer; }
+    // A click on cell k of the inventory grid.
+    void clickCell(int k) {
+        InventoryGrid& grid = panels().inventory().grid();
+        QTest::mouseClick(&grid, Qt::LeftButton, {}, grid.cellRect(k).center());
+    }
+    QString label(const char* name) {
+        auto* l = client->find<QLabel>(QLatin1String(name));
+        return l ? l->text() : QString();
+    }
+
+    QTemporaryDir data;
+    test::ServerProcess server{data.path()};
+    std::unique_ptr<AppClient> client;
+};
+
+} // namespace
+
+TEST_F(Features, CombatToAKillAndALevelThenTrainingSpendsAPoint) {
+    ASSERT_NO_FATAL_FAILURE(enter("alice", "Aria"));
+    ClientState& s = client->state();
+    const auto dummyAt = [&] {
+        for (int i = s.MapNpcs.First; i <= s.MapNpcs.Last; ++i)
+            if (s.MapNpcs[i].NpcNum > 0 && s.MapNpcs[i].X == 2 && s.MapNpcs[i].Y == 5)
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(WaitUntil(dummyAt)) << "the dummy is not on the map";
+
+    // Right turns towards the dummy (it stands in the way); Control held strikes again and again.
+    QWindow* keys = client->window().windowHandle();
+    ASSERT_NE(keys, nullptr);
+    QTest::keyPress(keys, Qt::Key_Right);
+    ASSERT_TRUE(WaitUntil([&] { return client->me().Dir == DirRight; }));
+    QTest::keyRelease(keys, Qt::Key_Right);
+    QTest::keyPress(keys, Qt::Key_Control, Qt::ControlModifier);
+    const bool dead = WaitUntil([&] { return !dummyAt(); }, 60000);
+    QTest::keyRelease(keys, Qt::Key_Control);
+    ASSERT_TRUE(dead) << client->chat().toStdString();
+    EXPECT_TRUE(client->chatSays("You hit the Dummy"));
+
+    // The statistics panel shows the new level.
+    client->click("picStats");
+    ASSERT_TRUE(WaitUntil([&] { return label("lblLEVEL") == "2"; }))
+        << label("lblLEVEL").toStdString();
+    const int strength = label("lblSTR").toInt();
+
+    // Training: strength is the first of the list; the panel follows the server's answer.
+    client->click("picTrain");
+    TrainingDialog* training = panels().trainingDialog();
+    ASSERT_NE(training, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return training->isVisible(); }));
+    training->stats().setCurrentIndex(0);
+    training->findChild<QPushButton*>("picTrain")->click();
+    EXPECT_TRUE(WaitUntil([&] { return label("lblSTR").toInt() == strength + 1; }))
+        << label("lblSTR").toStdString();
+}
+
+TEST_F(Features, InventoryDrinksAPotionAndWearsASword) {
+    ASSERT_NO_FATAL_FAILURE(enter("alice", "Aria"));
+    ClientState& s = client->state();
+    client->click("picInventory");
+    InventoryPanel& inventory = panels().inventory();
+    ASSERT_TRUE(WaitUntil([&] { return inventory.isVisible(); }));
+    ASSERT_EQ(s.GetPlayerInvItemValue(local(), RedPotion), 3);
+
+    clickCell(RedPotion - 1);
+    ASSERT_EQ(inventory.selectedSlot(), RedPotion);
+    client->click("lblUseItem");
+    ASSERT_TRUE(WaitUntil([&] { return s.GetPlayerInvItemValue(local(), RedPotion) == 2; }));
+    EXPECT_TRUE(client->chatSays("You drink the Red Potion."));
+
+    clickCell(Sword - 1);
+    client->click("lblUseItem");
+    ASSERT_TRUE(WaitUntil([&] { return s.GetPlayerWorn(local(), EquipWeapon) == Sword; }));
+    // The worn sword is marked in its row and shown in the equipment view.
+    EXPECT_TRUE(WaitUntil([&] {
+        return inventory.list().item(Sword - 1)->text().contains("(worn)");
+    })) << inventory.list().item(Sword - 1)->text().toStdString();
+    inventory.findChild<QPushButton*>("Label6")->click();
+    ASSERT_TRUE(inventory.equipmentShown());
+    auto* weapon = inventory.findChild<QLabel*>("WeaponImage");
+    ASSERT_NE(weapon, nullptr);
+    EXPECT_TRUE(WaitUntil([&] { return !weapon->pixmap().isNull(); }));
+}
+
+TEST_F(Features, SpellsAreLearnedFromAScrollAndCastFromThePanel) {
+    ASSERT_NO_FATAL_FAILURE(enter("alice", "Aria"));
+    ClientState& s = client->state();
+    client->click("picInventory");
+    ASSERT_TRUE(WaitUntil([&] { return panels().inventory().isVisible(); }));
+    clickCell(Scroll - 1);
+    client->click("lblUseItem");
+    ASSERT_TRUE(client->chatSays("You learn Heal."));
+    EXPECT_EQ(s.GetPlayerInvItemNum(local(), Scroll), 0);
+
+    client->click("picSpells");
+    QListWidget& list = panels().spells().list();
+    ASSERT_TRUE(WaitUntil([&] { return panels().spells().isVisible() && list.count() > 0; }));
+    EXPECT_EQ(list.item(0)->text(), "1: Heal");
+    const int mana = s.GetPlayerMP(local());
+    ASSERT_GT(mana, 0);
+    list.setCurrentRow(0);
+    client->click("lblCast");
+    EXPECT_TRUE(WaitUntil([&] { return s.GetPlayerMP(local()) < mana; }))
+        << client->chat().toStdString();
+}
+
+TEST_F(Features, TradeBuysTheRowTheWindowShows) {
+    ASSERT_NO_FATAL_FAILURE(enter("alice", "Aria"));
+    ClientState& s = client->state();
+    client->click("picTrade");
+    ASSERT_TRUE(WaitUntil([&] { return panels().tradeDialog() != nullptr; }));
+    TradeDialog* trade = panels().tradeDialog();
+    ASSERT_TRUE(WaitUntil([&] { return trade->isVisible() && trade->list().count() == 2; }));
+    // The shop's first line is empty: the second row shown is its third line, the ruby.
+    ASSERT_TRUE(trade->list().item(1)->text().contains("Ruby"))
+        << trade->list().item(1)->text().toStdString();
+    trade->list().setCurrentRow(1);
+    trade->findChild<QPushButton*>("picDeal")->click();
+    const auto rubies = [&] {
+        for (int slot = 1; slot <= InventorySize; ++slot)
+            if (s.GetPlayerInvItemNum(local(), slot) == Ruby)
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(WaitUntil(rubies)) << client->chat().toStdString();
+    EXPECT_EQ(s.GetPlayerInvItemValue(local(), Gold), 35);
+}
+
+TEST_F(Features, StaffRenamesAnItemInTheEditorAndAnotherPlayerIsTold) {
+    test::Client other;
+    ASSERT_TRUE(other.connectTo(server.port()));
+    ASSERT_GT(other.enterWorld("carol", "Cara"), 0);
+    ASSERT_NO_FATAL_FAILURE(enter("boss", "Boss"));
+    ASSERT_EQ(client->state().GetPlayerAccess(local()), 4);
+
+    // F1 opens the admin panel; Edit Item asks for the list.
+    QTest::keyClick(&client->window().screen(), Qt::Key_F1);
+    ASSERT_TRUE(WaitUntil([&] { return panels().admin().isVisible(); }));
+    client->click("btnedititem");
+    Editors& editors = *client->app().editors();
+    ASSERT_TRUE(WaitUntil([&] { return editors.picker() && editors.picker()->isVisible(); }));
+    auto* rows = editors.picker()->findChild<QListWidget*>("lstIndex");
+    ASSERT_TRUE(WaitUntil([&] { return rows->count() >= RedPotion; }));
+    rows->setCurrentRow(RedPotion - 1);
+    editors.picker()->findChild<QPushButton*>("cmdOk")->click();
+
+    ASSERT_TRUE(WaitUntil([&] { return editors.editor() && editors.editor()->isVisible(); }));
+    auto* name = editors.editor()->findChild<QLineEdit*>("txtName");
+    ASSERT_TRUE(WaitUntil([&] { return name->text() == "Red Potion"; }))
+        << name->text().toStdString();
+    name->setText("Great Potion");
+    editors.editor()->findChild<QPushButton*>("cmdOk")->click();
+
+    // Every player is told the new name.
+    bool told = false;
+    for (int i = 0; i < 20 && !told; ++i) {
+        const test::Fields update = other.waitFor("updateitem", 1000);
+        told = update.value(1) == "2" && update.value(2) == "Great Potion";
+    }
+    EXPECT_TRUE(told);
+    EXPECT_TRUE(WaitUntil(
+        [&] { return client->state().ItemTable[RedPotion].Name.trimmed() == "Great Potion"; }));
+}
+
+TEST_F(Features, StaffWarpsToAnotherMapFromTheAdminPanel) {
+    ASSERT_NO_FATAL_FAILURE(enter("boss", "Boss"));
+    ClientState& s = client->state();
+    QTest::keyClick(&client->window().screen(), Qt::Key_F1);
+    ASSERT_TRUE(WaitUntil([&] { return panels().admin().isVisible(); }));
+    auto* map = panels().admin().findChild<QLineEdit*>("txtMap");
+    ASSERT_NE(map, nullptr);
+    map->setText("2");
+    client->click("btnWarpTo");
+    ASSERT_TRUE(WaitUntil([&] {
+        return s.GetPlayerMap(local()) == 2 && !s.AwaitingMap &&
+               s.CurrentMap.Name.trimmed() == "Far Field";
+    })) << client->chat().toStdString();
+}
+
+} // namespace halvora::testing

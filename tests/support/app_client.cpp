@@ -1,0 +1,159 @@
+#include "app_client.h"
+#include "frontend/account_screen.h"
+#include "frontend/chars_screen.h"
+#include "frontend/ini_file.h"
+#include "frontend/main_menu.h"
+#include "frontend/new_char_screen.h"
+#include "game/game_session.h"
+#include "support/open_box.h"
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTest>
+#include <QTextEdit>
+#include <gtest/gtest.h>
+
+namespace halvora::testing {
+
+namespace {
+
+constexpr const char* SheetFiles[] = {"tiles.bmp", "sprites.bmp", "items.bmp"};
+
+void Click(QWidget* screen, const char* name) {
+    auto* b = screen ? screen->findChild<QAbstractButton*>(QLatin1String(name)) : nullptr;
+    ASSERT_NE(b, nullptr) << name;
+    b->click();
+}
+
+void Fill(QWidget* screen, const char* name, const QString& text) {
+    auto* e = screen ? screen->findChild<QLineEdit*>(QLatin1String(name)) : nullptr;
+    ASSERT_NE(e, nullptr) << name;
+    e->setText(text);
+}
+
+} // namespace
+
+bool WaitUntil(const std::function<bool()>& condition, int ms) {
+    return QTest::qWaitFor(condition, ms);
+}
+
+QMessageBox* WaitForBox(int ms) {
+    QMessageBox* box = nullptr;
+    WaitUntil([&] { return (box = OpenBox()) != nullptr; }, ms);
+    return box;
+}
+
+AppClient::AppClient(quint16 port) {
+    const QDir bin(qEnvironmentVariable("HALVORA_BIN"));
+    const QDir dir(folder_.path());
+    dir.mkpath(QStringLiteral("gfx"));
+    for (const char* sheet : SheetFiles)
+        QFile::copy(bin.filePath(QStringLiteral("gfx/") + QLatin1String(sheet)),
+                    dir.filePath(QStringLiteral("gfx/") + QLatin1String(sheet)));
+    build(port);
+}
+
+AppClient::AppClient(quint16 port, const QImage& tiles, const QImage& sprites,
+                     const QImage& items) {
+    const QDir dir(folder_.path());
+    dir.mkpath(QStringLiteral("gfx"));
+    const QImage* sheets[] = {&tiles, &sprites, &items};
+    for (int i = 0; i < 3; ++i)
+        sheets[i]->save(dir.filePath(QStringLiteral("gfx/") + QLatin1String(SheetFiles[i])));
+    build(port);
+}
+
+AppClient::~AppClient() = default;
+
+void AppClient::build(quint16 port) {
+    const QString config = QDir(folder_.path()).filePath(QStringLiteral("config.ini"));
+    WriteIniValue(QStringLiteral("IPCONFIG"), QStringLiteral("IP"), QStringLiteral("127.0.0.1"),
+                  config);
+    WriteIniValue(QStringLiteral("IPCONFIG"), QStringLiteral("PORT"), QString::number(port),
+                  config);
+    paths_ = AppPaths(folder_.path());
+    app_ = std::make_unique<Application>(QStringList{QStringLiteral("halvora")}, paths_);
+    app_->start();
+}
+
+GameWindow& AppClient::window() {
+    return app_->game()->window();
+}
+
+void AppClient::logIn(const QString& name, const QString& password) {
+    Frontend& f = app_->frontend();
+    ASSERT_NO_FATAL_FAILURE(Click(f.mainMenu(), "picLogin"));
+    ASSERT_NO_FATAL_FAILURE(Fill(f.login(), "txtName", name));
+    ASSERT_NO_FATAL_FAILURE(Fill(f.login(), "txtPassword", password));
+    ASSERT_NO_FATAL_FAILURE(Click(f.login(), "picConnect"));
+}
+
+void AppClient::playThrough(const QString& account, const QString& character, int classIndex) {
+    const QString password = QStringLiteral("secret1");
+    Frontend& f = app_->frontend();
+    ASSERT_NO_FATAL_FAILURE(Click(f.mainMenu(), "picNewAccount"));
+    ASSERT_NO_FATAL_FAILURE(Fill(f.newAccount(), "txtName", account));
+    ASSERT_NO_FATAL_FAILURE(Fill(f.newAccount(), "txtPassword", password));
+    ASSERT_NO_FATAL_FAILURE(Click(f.newAccount(), "picConnect"));
+    QMessageBox* created = WaitForBox();
+    ASSERT_NE(created, nullptr) << "no answer to the new account";
+    ASSERT_TRUE(created->text().contains(QStringLiteral("created")))
+        << created->text().toStdString();
+    created->accept();
+    ASSERT_TRUE(WaitUntil([] { return OpenBox() == nullptr; }));
+
+    ASSERT_NO_FATAL_FAILURE(logIn(account, password));
+    ASSERT_TRUE(WaitUntil([&] { return f.chars()->isVisible(); })) << "no character list";
+    ASSERT_NO_FATAL_FAILURE(Click(f.chars(), "picNewChar"));
+    ASSERT_TRUE(WaitUntil([&] { return f.newChar()->isVisible(); })) << "no new character screen";
+    ASSERT_TRUE(WaitUntil([&] {
+        return f.newChar()->findChild<QComboBox*>(QStringLiteral("cmbClass"))->count() > classIndex;
+    }));
+    ASSERT_NO_FATAL_FAILURE(Fill(f.newChar(), "txtName", character));
+    f.newChar()->findChild<QComboBox*>(QStringLiteral("cmbClass"))->setCurrentIndex(classIndex);
+    ASSERT_NO_FATAL_FAILURE(Click(f.newChar(), "picAddChar"));
+    ASSERT_TRUE(WaitUntil([&] {
+        return f.chars()->isVisible() && f.chars()->lines().value(0).startsWith(character);
+    })) << "the new character is not listed";
+    ASSERT_NO_FATAL_FAILURE(Click(f.chars(), "picUseChar"));
+    ASSERT_TRUE(WaitUntil([&] {
+        const ClientState& s = app_->state();
+        return s.GameActive && !s.AwaitingMap && s.localPlayer() != nullptr && app_->game() &&
+               window().isVisible();
+    })) << "not in the world";
+}
+
+QWidget* AppClient::findWidget(const QString& name) {
+    QWidget* hidden = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        QList<QWidget*> candidates = top->findChildren<QWidget*>(name);
+        if (top->objectName() == name)
+            candidates.prepend(top);
+        for (QWidget* w : candidates) {
+            if (w->isVisible())
+                return w;
+            hidden = hidden ? hidden : w;
+        }
+    }
+    return hidden;
+}
+
+void AppClient::click(const QString& name) {
+    auto* b = findIn<QAbstractButton>(name);
+    ASSERT_NE(b, nullptr) << name.toStdString();
+    b->click();
+}
+
+QString AppClient::chat() {
+    return window().chatBox().toPlainText();
+}
+
+bool AppClient::chatSays(const QString& text, int ms) {
+    return WaitUntil([&] { return chat().contains(text); }, ms);
+}
+
+} // namespace halvora::testing

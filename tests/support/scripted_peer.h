@@ -1,0 +1,44 @@
+#pragma once
+// The server's side of an end-to-end test, scripted by the test: messages built from their
+// fields, the map a client fetches, and what the client sent as "name|field|field" lines.
+#include "data/records.h"
+#include "support/loopback_peer.h"
+#include <QByteArray>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace halvora::testing {
+
+class XSession;
+
+// A whole message with these text fields.
+QByteArray Message(const char* name, std::initializer_list<QByteArray> fields);
+// A whole message of `count` zeros.
+QByteArray Zeros(const char* name, int count);
+// What a server sends for a map the client asked for: its data, no items, no NPCs, done.
+QByteArray MapMessages(int number, const MapRecord& map);
+
+class ScriptedPeer : public LoopbackPeer {
+public:
+    void send(const QByteArray& framed);
+    void send(std::initializer_list<QByteArray> fields);
+
+    // The complete messages so far, as "name|field|field": every element on the wire is
+    // followed by code 0 and every message by code 237.
+    std::vector<std::string> messages() const;
+    // Without the requests the client repeats on its own timers.
+    std::vector<std::string> requests() const;
+    static bool IsPeriodic(const std::string& m) { return m == "getstats" || m == "playershpmp"; }
+    // Waits until the client has made `request` `times` times in all.
+    bool waitFor(const std::string& request, int times = 1, int ms = 20000) const;
+
+    // The server's side of entering map `number`: "checkformap", the map once the client asks
+    // for it, and the client's "GmTime" after it (the `times`-th of each).
+    void serveMap(int number, const MapRecord& map, int times = 1);
+};
+
+// Through the menus by keyboard as "bob": login, the character list with Bob, "usechar".
+void LogInByKeyboard(XSession& x, ScriptedPeer& peer);
+
+} // namespace halvora::testing
