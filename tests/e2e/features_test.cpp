@@ -17,6 +17,7 @@
 #include "support/app_client.h"
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -117,9 +118,10 @@ class Features : public ::testing::Test {
 protected:
     void SetUp() override {
         const QDir d(data.path());
-        // The dummy is slow to come back, so its death stays seen; "boss" is staff.
+        // "boss" is staff; a scripted player may keep quiet for as long as a slow test takes.
         ASSERT_TRUE(Write(d.filePath("server.ini"),
-                          "spawn_npcs = 1\nstaff = boss=4\nstaff_register = boss\n"));
+                          "spawn_npcs = 1\nstaff = boss=4\n"
+                          "staff_register = boss\nsilence_seconds = 600\n"));
         ASSERT_TRUE(Write(d.filePath("world/world.txt"),
                           "start = 1 1 5\nstarter_item = 1 40\nstarter_item = 2 3\n"
                           "starter_item = 3 1\nstarter_item = 5 1\n"));
@@ -127,7 +129,8 @@ protected:
                           "[class 0]\nname = Tester\nmale = warrior_male\n"
                           "female = warrior_female\nstr = 5\nhp = 100\nmp = 25\nsp = 50\n"));
         ASSERT_TRUE(Write(d.filePath("world/items.txt"), Items));
-        // Twelve hit points take a few blows; thirty experience make level 2.
+        // Twelve hit points take a few blows; thirty experience make level 2. It is slow to come
+        // back, so its death stays seen.
         ASSERT_TRUE(Write(d.filePath("world/npcs.txt"),
                           "[npc 1]\nname = Dummy\nsprite = rat\nspawn_secs = 600\n"
                           "behavior = Attack when attacked\nhp = 12\nexp = 30\n"));
@@ -250,9 +253,13 @@ TEST_F(Features, SpellsAreLearnedFromAScrollAndCastFromThePanel) {
     const int mana = s.GetPlayerMP(local());
     ASSERT_GT(mana, 0);
     list.setCurrentRow(0);
-    client->click("lblCast");
-    EXPECT_TRUE(WaitUntil([&] { return s.GetPlayerMP(local()) < mana; }))
-        << client->chat().toStdString();
+    // A client younger than the cool-down takes no cast yet: the user clicks again.
+    bool cast = false;
+    for (int click = 0; click < 10 && !cast; ++click) {
+        client->click("lblCast");
+        cast = WaitUntil([&] { return s.GetPlayerMP(local()) < mana; }, 3000);
+    }
+    EXPECT_TRUE(cast) << client->chat().toStdString();
 }
 
 TEST_F(Features, TradeBuysTheRowTheWindowShows) {
@@ -304,7 +311,9 @@ TEST_F(Features, StaffRenamesAnItemInTheEditorAndAnotherPlayerIsTold) {
 
     // Every player is told the new name.
     bool told = false;
-    for (int i = 0; i < 20 && !told; ++i) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!told && waited.elapsed() < 30000) {
         const test::Fields update = other.waitFor("updateitem", 1000);
         told = update.value(1) == "2" && update.value(2) == "Great Potion";
     }

@@ -2,29 +2,17 @@
 // an item with F3, drops gold with F5 and the drop dialog, and trades with "/trade", all from
 // the keyboard. The peer checks every byte it receives.
 #include "net/message_builder.h"
-#include "support/client_program.h"
 #include "support/scripted_peer.h"
 #include <gtest/gtest.h>
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace halvora::testing {
 namespace {
 
-class PanelsPlay : public ::testing::Test {
+class PanelsPlay : public ClientAgainstPeer {
 protected:
-    void SetUp() override {
-        if (const QString missing = ClientProgram::Missing(); !missing.isEmpty())
-            GTEST_SKIP() << missing.toStdString();
-        ASSERT_TRUE(client_.lay());
-        ASSERT_TRUE(client_.configure(peer_.port(), "E2E Panels"));
-        ASSERT_TRUE(client_.startOnOwnDisplay(x_)) << "the client could not open a display";
-    }
-
-    ScriptedPeer peer_;
-    std::unique_ptr<XSession> x_;
-    ClientProgram client_;
+    PanelsPlay() : ClientAgainstPeer("E2E Panels") {}
 };
 
 TEST_F(PanelsPlay, UsesDropsAndTradesFromTheKeyboard) {

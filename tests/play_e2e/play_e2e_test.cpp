@@ -1,9 +1,7 @@
 // The real client, logged in through an in-process peer, walks with the arrow keys, runs,
 // attacks, talks, picks up and uses a staff command. The peer checks every byte it receives.
-#include "support/client_program.h"
 #include "support/scripted_peer.h"
 #include <gtest/gtest.h>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,19 +19,9 @@ MapRecord MapOne() {
     return map;
 }
 
-class PlayEndToEnd : public ::testing::Test {
+class PlayEndToEnd : public ClientAgainstPeer {
 protected:
-    void SetUp() override {
-        if (const QString missing = ClientProgram::Missing(); !missing.isEmpty())
-            GTEST_SKIP() << missing.toStdString();
-        ASSERT_TRUE(client_.lay());
-        ASSERT_TRUE(client_.configure(peer_.port(), "E2E Play"));
-        ASSERT_TRUE(client_.startOnOwnDisplay(x_)) << "the client could not open a display";
-    }
-
-    ScriptedPeer peer_;
-    std::unique_ptr<XSession> x_;
-    ClientProgram client_;
+    PlayEndToEnd() : ClientAgainstPeer("E2E Play") {}
 };
 
 TEST_F(PlayEndToEnd, WalksTalksAndUsesAStaffCommand) {

@@ -1,7 +1,6 @@
 #include "scripted_peer.h"
 #include "net/map_wire.h"
 #include "net/message_builder.h"
-#include "play_e2e/x_session.h"
 #include <QTest>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -77,6 +76,14 @@ void ScriptedPeer::serveMap(int number, const MapRecord& map, int times) {
     ASSERT_TRUE(waitFor("needmap|yes", times)) << ::testing::PrintToString(requests());
     send(MapMessages(number, map));
     ASSERT_TRUE(waitFor("GmTime|0", times)) << ::testing::PrintToString(requests());
+}
+
+void ClientAgainstPeer::SetUp() {
+    if (const QString missing = ClientProgram::Missing(); !missing.isEmpty())
+        GTEST_SKIP() << missing.toStdString();
+    ASSERT_TRUE(client_.lay());
+    ASSERT_TRUE(client_.configure(peer_.port(), title_));
+    ASSERT_TRUE(client_.startOnOwnDisplay(x_)) << "the client could not open a display";
 }
 
 void LogInByKeyboard(XSession& x, ScriptedPeer& peer) {

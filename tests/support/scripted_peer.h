@@ -2,15 +2,16 @@
 // The server's side of an end-to-end test, scripted by the test: messages built from their
 // fields, the map a client fetches, and what the client sent as "name|field|field" lines.
 #include "data/records.h"
+#include "support/client_program.h"
 #include "support/loopback_peer.h"
 #include <QByteArray>
+#include <gtest/gtest.h>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace halvora::testing {
-
-class XSession;
 
 // A whole message with these text fields.
 QByteArray Message(const char* name, std::initializer_list<QByteArray> fields);
@@ -36,6 +37,21 @@ public:
     // The server's side of entering map `number`: "checkformap", the map once the client asks
     // for it, and the client's "GmTime" after it (the `times`-th of each).
     void serveMap(int number, const MapRecord& map, int times = 1);
+};
+
+// The built client on a display of its own, pointed at a scripted peer; its game window is
+// titled `title`. Skipped where the client cannot run.
+class ClientAgainstPeer : public ::testing::Test {
+protected:
+    explicit ClientAgainstPeer(QString title) : title_(std::move(title)) {}
+    void SetUp() override;
+
+    ScriptedPeer peer_;
+    std::unique_ptr<XSession> x_;
+    ClientProgram client_;
+
+private:
+    QString title_;
 };
 
 // Through the menus by keyboard as "bob": login, the character list with Bob, "usechar".
