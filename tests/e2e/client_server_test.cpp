@@ -17,6 +17,7 @@ using halvora::test::Fields;
 using halvora::test::ServerProcess;
 using halvora::testing::ClientProgram;
 using halvora::testing::KeepScreenshot;
+using halvora::testing::SubmitAccount;
 using halvora::testing::XSession;
 
 namespace {
@@ -36,22 +37,10 @@ protected:
         ASSERT_TRUE(program.lay());
         ASSERT_TRUE(program.configure(port ? port : server.port(), Title(character)));
         ASSERT_TRUE(program.start(x));
-        ASSERT_TRUE(x.focus("MMORPG"));
-        ASSERT_TRUE(x.key("alt+n"));
-        ASSERT_TRUE(x.focus("New Account"));
-        ASSERT_TRUE(x.type(account));
-        ASSERT_TRUE(x.key("Tab"));
-        ASSERT_TRUE(x.type("secret1"));
-        ASSERT_TRUE(x.key("Return"));
+        ASSERT_TRUE(SubmitAccount(x, "alt+n", "New Account", account, "secret1"));
         ASSERT_TRUE(x.focus(" ")); // "Your account has been created ..."
         ASSERT_TRUE(x.key("Return"));
-        ASSERT_TRUE(x.focus("MMORPG"));
-        ASSERT_TRUE(x.key("alt+l"));
-        ASSERT_TRUE(x.focus("Login"));
-        ASSERT_TRUE(x.type(account));
-        ASSERT_TRUE(x.key("Tab"));
-        ASSERT_TRUE(x.type("secret1"));
-        ASSERT_TRUE(x.key("Return"));
+        ASSERT_TRUE(SubmitAccount(x, "alt+l", "Login", account, "secret1"));
         ASSERT_TRUE(x.focus("Characters"));
         ASSERT_TRUE(x.key("Tab"));
         ASSERT_TRUE(x.key("Tab"));

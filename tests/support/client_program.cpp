@@ -97,6 +97,13 @@ QString ClientProgram::path(const QString& relative) const {
     return QDir(folder_.path()).filePath(relative);
 }
 
+bool SubmitAccount(XSession& x, const QString& accelerator, const QString& screen,
+                   const QString& name, const QString& password) {
+    return x.focus(QStringLiteral("MMORPG")) && x.key(accelerator) && x.focus(screen) &&
+           x.type(name) && x.key(QStringLiteral("Tab")) && x.type(password) &&
+           x.key(QStringLiteral("Return"));
+}
+
 void KeepScreenshot(const XSession& x) {
     if (const QString shot = qEnvironmentVariable("HALVORA_E2E_SCREENSHOT"); !shot.isEmpty())
         QProcess::execute(QStringLiteral("import"),

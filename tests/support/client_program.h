@@ -42,6 +42,11 @@ private:
     QProcess process_;
 };
 
+// From the main menu by keyboard: the menu entry `accelerator` (alt+l, alt+n ...) opens the
+// account screen titled `screen`, where the name and the password are typed and sent.
+bool SubmitAccount(XSession& x, const QString& accelerator, const QString& screen,
+                   const QString& name, const QString& password);
+
 // HALVORA_E2E_SCREENSHOT=file.png keeps a picture of the screen to look at.
 void KeepScreenshot(const XSession& x);
 

@@ -87,13 +87,7 @@ void ClientAgainstPeer::SetUp() {
 }
 
 void LogInByKeyboard(XSession& x, ScriptedPeer& peer) {
-    ASSERT_TRUE(x.focus("MMORPG"));
-    ASSERT_TRUE(x.key("alt+l"));
-    ASSERT_TRUE(x.focus("Login"));
-    ASSERT_TRUE(x.type("bob"));
-    ASSERT_TRUE(x.key("Tab"));
-    ASSERT_TRUE(x.type("secret"));
-    ASSERT_TRUE(x.key("Return"));
+    ASSERT_TRUE(SubmitAccount(x, "alt+l", "Login", "bob", "secret"));
     ASSERT_TRUE(peer.waitFor("login|bob|secret|4|1|5"))
         << ::testing::PrintToString(peer.messages());
     peer.send(Message("allchars", {"Bob", "Warrior", "5", "", "", "0", "", "", "0"}));
