@@ -143,15 +143,25 @@ TEST_F(ClientServer, StaffPaintsTheMapAndTheServerSendsItBack) {
     };
     const TileRecord before = tileOf(2, 2);
 
-    ASSERT_TRUE(x.type("/mapeditor"));
-    ASSERT_TRUE(x.key("Return"));
-    QTest::qWait(1000); // the server's "editmap" opens the editor beside the map
     ASSERT_TRUE(x.focus(Title("Aria")));
-    // The play screen sits at the window's top left; tile (2,2) is 64 px in from its corner.
     const QString id = x.xdotool({"search", "--onlyvisible", "--name", "^" + Title("Aria") + "$"})
                            .trimmed()
                            .section('\n', 0, 0);
     ASSERT_FALSE(id.isEmpty());
+    const auto width = [&] {
+        return x.xdotool({"getwindowgeometry", "--shell", id})
+            .section("WIDTH=", 1)
+            .section('\n', 0, 0)
+            .toInt();
+    };
+    const int narrow = width();
+    ASSERT_GT(narrow, 0);
+
+    // The server's "editmap" opens the editor beside the map: the window grows.
+    ASSERT_TRUE(x.type("/mapeditor"));
+    ASSERT_TRUE(x.key("Return"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return width() > narrow; }, 20000));
+    // The play screen sits at the window's top left; tile (2,2) is 64 px in from its corner.
     ASSERT_FALSE(x.xdotool({"mousemove", "--window", id, "88", "88", "click", "1"}).isNull());
     ASSERT_TRUE(x.key("ctrl+s"));
     ASSERT_TRUE(QTest::qWaitFor(
