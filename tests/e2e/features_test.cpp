@@ -1,7 +1,7 @@
 // The program's Application in-process against the real sandbox server over TCP, one run per
 // feature of the game window, each used through its panels, dialogs and editors as a user would.
-// The server runs a small proving ground whose one NPC tile and fixed start make every step
-// predictable.
+// The server runs the small proving ground in world/, whose one NPC tile and fixed start make
+// every step predictable.
 #include "editors/editor_dialog.h"
 #include "editors/editors.h"
 #include "editors/index_picker.h"
@@ -31,116 +31,36 @@
 namespace halvora::testing {
 namespace {
 
-// The start (1,5) and the tile above it keep NPCs away; the dummy stands at (2,5).
-const char* const ProvingGround = R"(number = 1
-name = Proving Ground
-moral = None
-boot = 1 1 5
-shop = 1
-npcs = 1 0 0 0 0
-
-legend:
-B = ground grass, blocked
-a = ground grass, npc_avoid
-. = ground grass
-
-layout:
-BBBBBBBBBBBBBBBB
-BBBBBBBBBBBBBBBB
-BBBBBBBBBBBBBBBB
-BBBBBBBBBBBBBBBB
-BaBBBBBBBBBBBBBB
-Ba.BBBBBBBBBBBBB
-BBBBBBBBBBBBBBBB
-BBBBBBBBBBBBBBBB
-BBBBBBBBBBBBBBBB
-BBBBBBBBBBBBBBBB
-BBBBBBBBBBBBBBBB
-BBBBBBBBBBBBBBBB
-)";
-
-const char* const FarField = R"(number = 2
-name = Far Field
-moral = None
-boot = 2 5 5
-npcs = 0 0 0 0 0
-
-legend:
-. = ground grass
-
-layout:
-................
-................
-................
-................
-................
-................
-................
-................
-................
-................
-................
-................
-)";
-
-const char* const Items = R"([item 1]
-name = Gold
-kind = Currency
-[item 2]
-name = Red Potion
-kind = Potion Add HP
-arg1 = 10
-[item 3]
-name = Sword
-kind = Weapon
-arg1 = 100
-arg2 = 3
-[item 4]
-name = Ruby
-kind = None
-[item 5]
-name = Scroll of Heal
-kind = Spell
-arg1 = 1
-)";
-
 // Inventory slots of the starter items, in the order world.txt lists them.
 enum Slot { Gold = 1, RedPotion, Sword, Scroll };
 constexpr int Ruby = 4; // the item the shop's second offered row sells
 
-bool Write(const QString& path, const QByteArray& text) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(text) == text.size();
+// Copies the folder `from` into `to`, sub-folders too.
+bool CopyTree(const QDir& from, const QDir& to) {
+    if (!to.mkpath(QStringLiteral(".")))
+        return false;
+    for (const QFileInfo& f : from.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const bool copied = f.isDir()
+                                ? CopyTree(QDir(f.filePath()), QDir(to.filePath(f.fileName())))
+                                : QFile::copy(f.filePath(), to.filePath(f.fileName()));
+        if (!copied)
+            return false;
+    }
+    return true;
 }
 
 class Features : public ::testing::Test {
 protected:
     void SetUp() override {
         const QDir d(data.path());
-        // "boss" is staff; a scripted player may keep quiet for as long as a slow test takes.
-        ASSERT_TRUE(Write(d.filePath("server.ini"),
-                          "spawn_npcs = 1\nstaff = boss=4\n"
-                          "staff_register = boss\nsilence_seconds = 600\n"));
-        ASSERT_TRUE(Write(d.filePath("world/world.txt"),
-                          "start = 1 1 5\nstarter_item = 1 40\nstarter_item = 2 3\n"
-                          "starter_item = 3 1\nstarter_item = 5 1\n"));
-        ASSERT_TRUE(Write(d.filePath("world/classes.txt"),
-                          "[class 0]\nname = Tester\nmale = warrior_male\n"
-                          "female = warrior_female\nstr = 5\nhp = 100\nmp = 25\nsp = 50\n"));
-        ASSERT_TRUE(Write(d.filePath("world/items.txt"), Items));
-        // Twelve hit points take a few blows; thirty experience make level 2. It is slow to come
-        // back, so its death stays seen.
-        ASSERT_TRUE(Write(d.filePath("world/npcs.txt"),
-                          "[npc 1]\nname = Dummy\nsprite = rat\nspawn_secs = 600\n"
-                          "behavior = Attack when attacked\nhp = 12\nexp = 30\n"));
-        ASSERT_TRUE(Write(d.filePath("world/shops.txt"),
-                          "[shop 1]\nname = Test Shop\njoin = Hello there.\nleave = Bye now.\n"
-                          "trade = 0 0 0 0\ntrade = 1 10 2 1\ntrade = 1 5 4 1\n"));
-        ASSERT_TRUE(Write(d.filePath("world/spells.txt"),
-                          "[spell 1]\nname = Heal\nkind = Add HP\nlevel = 1\narg1 = 10\n"));
-        ASSERT_TRUE(Write(d.filePath("world/maps/01.txt"), ProvingGround));
-        ASSERT_TRUE(Write(d.filePath("world/maps/02.txt"), FarField));
+        // The proving ground beside this file; "boss" is staff; a scripted player may keep quiet
+        // for as long as a slow test takes.
+        ASSERT_TRUE(CopyTree(QDir(QStringLiteral(QT_TESTCASE_SOURCEDIR "/e2e/world")),
+                             QDir(d.filePath("world"))));
+        QFile ini(d.filePath("server.ini"));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("spawn_npcs = 1\nstaff = boss=4\nstaff_register = boss\nsilence_seconds = 600\n");
+        ini.close();
         ASSERT_TRUE(server.start());
         client = std::make_unique<AppClient>(server.port());
     }
