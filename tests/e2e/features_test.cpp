@@ -172,7 +172,6 @@ TEST_F(Features, SpellsAreLearnedFromAScrollAndCastFromThePanel) {
     EXPECT_EQ(list.item(0)->text(), "1: Heal");
     const int mana = s.GetPlayerMP(local());
     ASSERT_GT(mana, 0);
-    list.setCurrentRow(0);
     // A client younger than the cool-down takes no cast yet: the user clicks again.
     bool cast = false;
     for (int click = 0; click < 10 && !cast; ++click) {
@@ -192,7 +191,8 @@ TEST_F(Features, TradeBuysTheRowTheWindowShows) {
     // The shop's first line is empty: the second row shown is its third line, the ruby.
     ASSERT_TRUE(trade->list().item(1)->text().contains("Ruby"))
         << trade->list().item(1)->text().toStdString();
-    trade->list().setCurrentRow(1);
+    ClickRow(trade->list(), 1);
+    ASSERT_EQ(trade->list().currentRow(), 1);
     trade->findChild<QPushButton*>("picDeal")->click();
     const auto rubies = [&] {
         for (int slot = 1; slot <= InventorySize; ++slot)
@@ -219,7 +219,8 @@ TEST_F(Features, StaffRenamesAnItemInTheEditorAndAnotherPlayerIsTold) {
     ASSERT_TRUE(WaitUntil([&] { return editors.picker() && editors.picker()->isVisible(); }));
     auto* rows = editors.picker()->findChild<QListWidget*>("lstIndex");
     ASSERT_TRUE(WaitUntil([&] { return rows->count() >= RedPotion; }));
-    rows->setCurrentRow(RedPotion - 1);
+    ClickRow(*rows, RedPotion - 1);
+    ASSERT_EQ(editors.picker()->selectedNumber(), RedPotion);
     editors.picker()->findChild<QPushButton*>("cmdOk")->click();
 
     ASSERT_TRUE(WaitUntil([&] { return editors.editor() && editors.editor()->isVisible(); }));

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QTest>
 #include <QTextEdit>
@@ -39,6 +40,13 @@ void Fill(QWidget* screen, const char* name, const QString& text) {
 
 bool WaitUntil(const std::function<bool()>& condition, int ms) {
     return QTest::qWaitFor(condition, ms);
+}
+
+void ClickRow(QListWidget& list, int row) {
+    QListWidgetItem* item = list.item(row);
+    ASSERT_NE(item, nullptr) << "no row " << row;
+    list.scrollToItem(item);
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(item).center());
 }
 
 QMessageBox* WaitForBox(int ms) {

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
+class QListWidget;
 class QMessageBox;
 
 namespace halvora {
@@ -57,6 +58,9 @@ private:
 template <typename T> T* AppClient::findIn(const QString& name) {
     return qobject_cast<T*>(findWidget(name));
 }
+
+// A mouse click on row `row` of a list.
+void ClickRow(QListWidget& list, int row);
 
 // The message box that is open, waited for; null when none opens in time.
 QMessageBox* WaitForBox(int ms = 20000);
