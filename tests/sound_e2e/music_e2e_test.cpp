@@ -20,7 +20,7 @@ constexpr int AudiblePeak = 300;
 constexpr qint64 FrameBytes = 4; // 16-bit stereo
 constexpr qint64 SecondBytes = 44100 * FrameBytes;
 
-// The server's side of entering map `number`, which names piece `music`.
+// A map that plays piece `music` (0: none).
 MapRecord Glade(int music) {
     MapRecord map;
     map.Name.assign(std::string_view("Glade"));

@@ -151,7 +151,7 @@ QWidget* AppClient::findWidget(const QString& name) {
 }
 
 void AppClient::click(const QString& name) {
-    auto* b = findIn<QAbstractButton>(name);
+    auto* b = find<QAbstractButton>(name);
     ASSERT_NE(b, nullptr) << name.toStdString();
     b->click();
 }

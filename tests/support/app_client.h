@@ -4,6 +4,7 @@
 #include "app/application.h"
 #include <QImage>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 
 class QListWidget;
@@ -35,7 +36,9 @@ public:
     void playThrough(const QString& account, const QString& character, int classIndex = 0);
 
     // A widget of the game window (panels and dialogs included) by its name; null when none.
-    template <typename T> T* find(const QString& name) { return findIn<T>(name); }
+    template <typename T> T* find(const QString& name) {
+        return qobject_cast<T*>(findWidget(name));
+    }
     // Clicks the named button of the game window (its side buttons, panels and dialogs).
     void click(const QString& name);
     // The chat box's text.
@@ -47,17 +50,12 @@ public:
 
 private:
     void build(quint16 port);
-    template <typename T> T* findIn(const QString& name);
     QWidget* findWidget(const QString& name);
 
     QTemporaryDir folder_;
     AppPaths paths_;
     std::unique_ptr<Application> app_;
 };
-
-template <typename T> T* AppClient::findIn(const QString& name) {
-    return qobject_cast<T*>(findWidget(name));
-}
 
 // A mouse click on row `row` of a list.
 void ClickRow(QListWidget& list, int row);
