@@ -154,6 +154,7 @@ TEST_F(Features, InventoryDrinksAPotionAndWearsASword) {
     auto* weapon = inventory.findChild<QLabel*>("WeaponImage");
     ASSERT_NE(weapon, nullptr);
     EXPECT_TRUE(WaitUntil([&] { return !weapon->pixmap().isNull(); }));
+    client->keepScreenshot();
 }
 
 TEST_F(Features, SpellsAreLearnedFromAScrollAndCastFromThePanel) {

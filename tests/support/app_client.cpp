@@ -5,6 +5,8 @@
 #include "frontend/main_menu.h"
 #include "frontend/new_char_screen.h"
 #include "game/game_session.h"
+#include "game/game_window.h"
+#include "game/play_screen.h"
 #include "support/open_box.h"
 #include <QAbstractButton>
 #include <QApplication>
@@ -154,6 +156,17 @@ void AppClient::click(const QString& name) {
     auto* b = find<QAbstractButton>(name);
     ASSERT_NE(b, nullptr) << name.toStdString();
     b->click();
+}
+
+void AppClient::keepScreenshot() {
+    // The game loop draws only while the event loop runs, and a test's waits may all have been
+    // met at once: give it a pass before the picture.
+    if (const QString shot = qEnvironmentVariable("HALVORA_E2E_SCREENSHOT"); !shot.isEmpty()) {
+        const QImage& frame = window().screen().frame();
+        const QPoint middle(frame.width() / 2, frame.height() / 2);
+        WaitUntil([&] { return frame.pixel(middle) != qRgb(0, 0, 0); }, 3000);
+        window().grab().save(shot);
+    }
 }
 
 QString AppClient::chat() {

@@ -45,6 +45,8 @@ public:
     QString chat();
     // Waits until the chat box holds `text`.
     bool chatSays(const QString& text, int ms = 20000);
+    // HALVORA_E2E_SCREENSHOT=file.png keeps a picture of the game window to look at.
+    void keepScreenshot();
     // The local player's fields.
     const PlayerRecord& me() const { return *app_->state().localPlayer(); }
 
