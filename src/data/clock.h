@@ -19,11 +19,14 @@ inline std::int32_t TicksSince(std::int32_t now, std::int32_t since) {
                                      static_cast<std::uint32_t>(since));
 }
 
+// Starts well above zero: a tick field never set (0) must read as long ago, or an attack or a
+// cast in the program's first second would be refused as still cooling down.
 class SteadyClock final : public Clock {
 public:
+    static constexpr std::int64_t StartTick = 1 << 20;
     SteadyClock() { timer_.start(); }
     std::int32_t now() const override {
-        return static_cast<std::int32_t>(static_cast<std::uint32_t>(timer_.elapsed()));
+        return static_cast<std::int32_t>(static_cast<std::uint32_t>(timer_.elapsed() + StartTick));
     }
 
 private:

@@ -201,5 +201,12 @@ TEST_F(Rules, SetAccessRefusesALevelOutside0To255) {
     EXPECT_EQ(TypedNumber(QStringLiteral("2.5")), 2);
 }
 
+// The program's own clock: a player who never attacked may cast at once after start-up.
+TEST_F(Rules, FirstCastRightAfterStartUpIsAllowed) {
+    state.player(1)->Spells[2] = 4;
+    const SteadyClock fresh;
+    EXPECT_EQ(CastSpell(state, fresh, 2, send, chat), CastOutcome::Cast);
+}
+
 } // namespace
 } // namespace halvora
