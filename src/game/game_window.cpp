@@ -2,6 +2,7 @@
 #include "append_chat.h"
 #include "data/constants.h"
 #include "play_screen.h"
+#include "slider_style.h"
 #include "text_palette.h"
 #include <QComboBox>
 #include <QDateTime>
@@ -219,6 +220,7 @@ QWidget* GameWindow::buildSidePanel() {
     volumeRow->addWidget(new QLabel(tr("Music"), panel));
     volumeSlider_ = new QSlider(Qt::Horizontal, panel);
     volumeSlider_->setObjectName(QStringLiteral("sldVolume"));
+    volumeSlider_->setStyleSheet(QLatin1String(SliderStyle));
     volumeSlider_->setFocusPolicy(Qt::NoFocus); // the arrow keys keep walking
     volumeSlider_->setRange(0, 100);
     volumeSlider_->setPageStep(10);

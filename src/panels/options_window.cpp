@@ -1,5 +1,6 @@
 #include "options_window.h"
 #include "game/game_session.h"
+#include "game/slider_style.h"
 #include "panel_widgets.h"
 #include <QCheckBox>
 #include <QComboBox>
@@ -29,7 +30,7 @@ constexpr std::string_view Close = "Close";
 
 constexpr int CaptionWidth = 300;
 
-// What the game dialogs' look leaves out: check boxes and a slider in the same colours.
+// What the game dialogs' look leaves out: check boxes in the same colours.
 const char* const OptionsStyle = R"(
 .GameDialog QCheckBox { color: #e8dcc0; spacing: 8px; }
 .GameDialog QCheckBox::indicator { width: 12px; height: 12px; background: #0b0a08;
@@ -37,15 +38,6 @@ const char* const OptionsStyle = R"(
 .GameDialog QCheckBox::indicator:checked { background: #f0c860; border: 3px solid #0b0a08;
     width: 8px; height: 8px; }
 .GameDialog QCheckBox:focus { color: #f0c860; }
-.GameDialog QSlider { min-height: 20px; }
-.GameDialog QSlider::groove:horizontal { height: 6px; margin: 0 7px; background: #0b0a08;
-    border: 1px solid #6b5d43; border-radius: 3px; }
-.GameDialog QSlider::sub-page:horizontal { height: 6px; margin: 0 7px; background: #7a5531;
-    border: 1px solid #6b5d43; border-radius: 3px; }
-.GameDialog QSlider::handle:horizontal { width: 12px; margin: -5px -7px; background: #c9b98f;
-    border: 1px solid #6b5d43; border-radius: 7px; }
-.GameDialog QSlider::handle:horizontal:hover { background: #f0e6cc; }
-.GameDialog QSlider::handle:horizontal:focus { background: #f0c860; }
 )";
 
 QCheckBox* Switch(QWidget* parent, const char* name, std::string_view text) {
@@ -68,6 +60,7 @@ OptionsWindow::OptionsWindow(GameSession& game, QWidget* parent) : QDialog(paren
             [this](int row) { game_.window().chooseScale(scale_->itemData(row).toInt()); });
 
     volume_ = new QSlider(Qt::Horizontal, this);
+    volume_->setStyleSheet(QLatin1String(SliderStyle));
     volume_->setObjectName(QStringLiteral("sldOptionsVolume"));
     volume_->setRange(0, 100);
     volume_->setPageStep(10);
