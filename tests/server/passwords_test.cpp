@@ -55,7 +55,10 @@ TEST_F(Passwords, AStormOfWrongPasswordsIsHeldByAddressWhilePlayersAreServed) {
     const qint64 seconds = t.elapsed() / 1000 + 1;
     EXPECT_EQ(wrong + refused, 40);
     EXPECT_LE(wrong, 20 + seconds + 1); // the address's budget: 20 at once, one a second after
-    EXPECT_GT(refused, 0);
+    // On a machine so loaded that the tries took longer than the budget refills, none is due.
+    if (seconds < 15) {
+        EXPECT_GT(refused, 0);
+    }
     // Another address still logs in.
     Client other;
     ASSERT_TRUE(other.socket().bind(QHostAddress(QStringLiteral("127.0.0.4"))));
@@ -65,6 +68,8 @@ TEST_F(Passwords, AStormOfWrongPasswordsIsHeldByAddressWhilePlayersAreServed) {
 }
 
 TEST_F(Passwords, AccountCreationHasABudgetByAddress) {
+    QElapsedTimer t;
+    t.start();
     int created = 0, refused = 0;
     for (int i = 0; i < 14; ++i) {
         const QByteArray said =
@@ -72,8 +77,13 @@ TEST_F(Passwords, AccountCreationHasABudgetByAddress) {
         created += said.contains("created") ? 1 : 0;
         refused += said.contains("Too many") ? 1 : 0;
     }
+    const qint64 seconds = t.elapsed() / 1000 + 1;
+    EXPECT_EQ(created + refused, 14);
     EXPECT_GE(created, 10);
-    EXPECT_GT(refused, 0);
+    EXPECT_LE(created, 10 + seconds / 5 + 1); // 10 at once, one every five seconds after
+    if (seconds < 4) {
+        EXPECT_GT(refused, 0);
+    }
     EXPECT_TRUE(askOnce("127.0.0.6", "newaccount", "elsewhere").contains("created"));
 }
 

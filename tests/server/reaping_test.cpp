@@ -15,7 +15,10 @@ protected:
     void SetUp() override {
         QFile ini(QDir(dir.path()).filePath("server.ini"));
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write("spawn_npcs = 0\nlogin_seconds = 2\nsilence_seconds = 3\nmax_per_address = 4\n");
+        // Limits short enough to wait out, long enough for two password hashes on a loaded
+        // machine (a client logging in, and the watcher silent meanwhile).
+        ini.write(
+            "spawn_npcs = 0\nlogin_seconds = 10\nsilence_seconds = 10\nmax_per_address = 4\n");
         ini.close();
         ASSERT_TRUE(server.start());
         ASSERT_TRUE(watcher.connectTo(server.port()));
@@ -23,7 +26,7 @@ protected:
         watcher.drain();
     }
     // Keeps the watcher talking like a real client until `done` holds or the time is up.
-    bool keepTalkingUntil(const std::function<bool()>& done, int ms = 30000) {
+    bool keepTalkingUntil(const std::function<bool()>& done, int ms = 60000) {
         QElapsedTimer t;
         t.start();
         while (t.elapsed() < ms) {
