@@ -299,14 +299,6 @@ void LoadGeneral(const QString& text, World& w, const ValueReader& r, QStringLis
     }
 }
 
-// Whether a player may stand on the tile.
-bool Standable(const MapRecord& m, int x, int y) {
-    if (!MapRecord::InBounds(x, y))
-        return false;
-    const int a = m.tile(x, y).Attribute;
-    return a != TileBlocked && a != TileKey && a != TileKill;
-}
-
 // Cross-checks: neighbours and warps lead to maps that exist, onto tiles a player can stand on.
 void CheckLinks(const World& w, QStringList& errors) {
     for (const auto& [number, m] : w.maps) {
@@ -437,6 +429,13 @@ bool InstallBuiltinWorld(const QString& folder, QString* error) {
 
 void CheckWorldLinks(const World& w, QStringList& errors) {
     CheckLinks(w, errors);
+}
+
+bool Standable(const MapRecord& m, int x, int y) {
+    if (!MapRecord::InBounds(x, y))
+        return false;
+    const int a = m.tile(x, y).Attribute;
+    return a != TileBlocked && a != TileKey && a != TileKill;
 }
 
 } // namespace halvora::server

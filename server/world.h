@@ -34,6 +34,9 @@ struct World {
     bool itemDefined(int n) const { return item(n) && !item(n)->Name.isBlank(); }
 };
 
+// Whether a player may stand on the tile: in bounds and not blocked, a key door or a kill tile.
+bool Standable(const MapRecord& m, int x, int y);
+
 // Reads a world folder. On failure returns false and lists every problem found, each as
 // "file:line: what".
 bool LoadWorld(const QString& folder, const ArtCatalogue& art, World& world, QStringList& errors);

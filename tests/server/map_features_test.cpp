@@ -1,6 +1,7 @@
 // Warps, edges, the key door, items on the ground and NPCs, starting from placed characters.
 #include "database.h"
 #include "test_client.h"
+#include "world.h"
 #include <QDir>
 #include <QFile>
 #include <QThread>
@@ -87,6 +88,32 @@ TEST_F(MapFeatures, EdgesLeadToNeighboursOnlyFromTheEdge) {
     ASSERT_FALSE(c.waitFor("mapdone").isEmpty());
     QThread::msleep(420);
     c.send("requestnewmap", {"0"}); // and back up from the fields' top row
+    EXPECT_EQ(c.waitFor("checkformap").value(1), "1");
+}
+
+TEST_F(MapFeatures, ArrivingFromAnEdgeOnAWarpTileWarpsOn) {
+    // The fields' top road tile (7,0) becomes a warp into the inn.
+    const QString world = QDir(dir.path()).filePath("world");
+    ASSERT_TRUE(QDir().mkpath(world));
+    ASSERT_TRUE(server::InstallBuiltinWorld(world, nullptr));
+    QFile f(QDir(world).filePath("maps/02-fields.txt"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QByteArray text = f.readAll();
+    f.close();
+    text.replace("legend:\n", "legend:\nW = ground dirt, warp 6 7 10\n");
+    text.replace("layout:\nTTTTTTT::", "layout:\nTTTTTTTW:");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(text);
+    f.close();
+    start();
+    enterAt(1, 7, 11); // on the town's south edge, above (7,0) of the fields
+    QThread::msleep(420);
+    c.send("requestnewmap", {"1"});
+    EXPECT_EQ(c.waitFor("checkformap").value(1), "6"); // the inn, not the fields
+    c.send("needmap", {"no"});
+    ASSERT_FALSE(c.waitFor("mapdone").isEmpty());
+    QThread::msleep(420);
+    c.send("playermove", {"1", "1"}); // the inn's door (7,11) leads out again
     EXPECT_EQ(c.waitFor("checkformap").value(1), "1");
 }
 
