@@ -25,6 +25,7 @@ struct Character {
     std::array<InventorySlot, InventorySize + 1> inventory{}; // 1..50
     std::array<int, EquipmentSlotCount> worn{};               // inventory slot per equipment slot
     std::array<int, SpellListSize + 1> spells{};              // 1..20
+    qint64 pkUntil = 0; // seconds since the epoch when the player-killer mark wears off; 0: none
 
     bool operator==(const Character&) const = default;
 };

@@ -25,13 +25,14 @@ CREATE TABLE IF NOT EXISTS characters (
     hp INTEGER NOT NULL, mp INTEGER NOT NULL, sp INTEGER NOT NULL,
     map INTEGER NOT NULL, x INTEGER NOT NULL, y INTEGER NOT NULL, dir INTEGER NOT NULL,
     inventory TEXT NOT NULL, worn TEXT NOT NULL, spells TEXT NOT NULL,
+    pk_until INTEGER NOT NULL DEFAULT 0,
     UNIQUE (account_id, slot)
 );
 )sql";
 
 const char* const CharColumns =
     "id, account_id, slot, name, class, sex, sprite, level, exp, str, def, speed, magi, points, "
-    "hp, mp, sp, map, x, y, dir, inventory, worn, spells";
+    "hp, mp, sp, map, x, y, dir, inventory, worn, spells, pk_until";
 
 Character ReadCharacter(const Statement& s) {
     Character c;
@@ -59,6 +60,7 @@ Character ReadCharacter(const Statement& s) {
     DecodeInventory(s.text(21), c);
     DecodeNumbers(s.text(22), c.worn.data(), EquipmentSlotCount, 0, InventorySize);
     DecodeNumbers(s.text(23), c.spells.data() + 1, SpellListSize, 0, SpellCapacity);
+    c.pkUntil = s.i64(24);
     return c;
 }
 
@@ -71,7 +73,8 @@ void BindChanging(Statement& s, int first, const Character& c) {
         s.bind(i++, v);
     s.bind(i++, EncodeInventory(c));
     s.bind(i++, EncodeNumbers(c.worn.data(), EquipmentSlotCount));
-    s.bind(i, EncodeNumbers(c.spells.data() + 1, SpellListSize));
+    s.bind(i++, EncodeNumbers(c.spells.data() + 1, SpellListSize));
+    s.bind(i, c.pkUntil);
 }
 
 } // namespace
@@ -150,11 +153,23 @@ bool Database::open(const QString& path, QString* error) {
     sqlite3_busy_timeout(db_, 2000);
     // WAL with full sync: a commit survives a crash of the process or of the machine.
     if (!exec("PRAGMA journal_mode=WAL") || !exec("PRAGMA synchronous=FULL") ||
-        !exec("PRAGMA foreign_keys=ON") || !exec(Schema) || !openStaffTables())
+        !exec("PRAGMA foreign_keys=ON") || !exec(Schema) || !migrate() || !openStaffTables())
         return fail(QStringLiteral("cannot set up %1").arg(path));
     if (!prepareAll())
         return fail(QStringLiteral("cannot prepare statements"));
     return true;
+}
+
+// Columns added after the first release, for databases made before them.
+bool Database::migrate() {
+    auto columns = prepare("SELECT name FROM pragma_table_info('characters')");
+    if (!columns)
+        return false;
+    bool hasPk = false;
+    while (columns->row())
+        hasPk = hasPk || columns->text(0) == QLatin1String("pk_until");
+    columns.reset();
+    return hasPk || exec("ALTER TABLE characters ADD COLUMN pk_until INTEGER NOT NULL DEFAULT 0");
 }
 
 bool Database::prepareAll() {
@@ -171,14 +186,14 @@ bool Database::prepareAll() {
     nameTaken_ = prepare("SELECT 1 FROM characters WHERE name = ?1");
     insertChar_ = prepare(
         "INSERT INTO characters (account_id, slot, name, class, sex, sprite, level, exp, str, def, "
-        "speed, magi, points, hp, mp, sp, map, x, y, dir, inventory, worn, spells) VALUES "
+        "speed, magi, points, hp, mp, sp, map, x, y, dir, inventory, worn, spells, pk_until) VALUES "
         "(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, "
-        "?20, ?21, ?22, ?23)");
+        "?20, ?21, ?22, ?23, ?24)");
     deleteChar_ = prepare("DELETE FROM characters WHERE account_id = ?1 AND slot = ?2");
     saveChar_ = prepare("UPDATE characters SET sprite = ?1, level = ?2, exp = ?3, str = ?4, "
                         "def = ?5, speed = ?6, magi = ?7, points = ?8, hp = ?9, mp = ?10, "
                         "sp = ?11, map = ?12, x = ?13, y = ?14, dir = ?15, inventory = ?16, "
-                        "worn = ?17, spells = ?18 WHERE id = ?19");
+                        "worn = ?17, spells = ?18, pk_until = ?19 WHERE id = ?20");
     return findAccount_ && insertAccount_ && countAccounts_ && deleteAccountChars_ &&
            deleteAccount_ && listChars_ && loadChar_ && nameTaken_ && insertChar_ && deleteChar_ &&
            saveChar_;
@@ -300,7 +315,7 @@ bool Database::saveCharacters(const std::vector<const Character*>& characters) {
     for (const Character* c : characters) {
         Use u(*saveChar_);
         BindChanging(u.s, 1, *c);
-        u.s.bind(19, c->id);
+        u.s.bind(20, c->id);
         if (!u.s.run()) {
             noteError();
             rollback();

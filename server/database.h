@@ -83,6 +83,7 @@ private:
     bool commit();
     void rollback();
     std::unique_ptr<Statement> prepare(const char* sql);
+    bool migrate();
     bool prepareAll();
     void noteError();
 

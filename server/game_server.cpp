@@ -5,6 +5,7 @@
 #include "rules.h"
 #include "session.h"
 #include "world_edits.h"
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <unordered_map>
@@ -60,6 +61,7 @@ struct Handlers {
             {"useitem", {&G::onUseItem, Phase::Game}},
             // Staff tools and editors.
             {"kickplayer", {&G::onKick, Phase::Game, 1}},
+            {"killtheplayer", {&G::onKillThePlayer, Phase::Game, 1}},
             {"requestlocation", {&G::onRequestLocation, Phase::Game, 2}},
             {"warpmeto", {&G::onWarpMeTo, Phase::Game, 2}},
             {"warptome", {&G::onWarpToMe, Phase::Game, 2}},
@@ -217,11 +219,19 @@ int GameServer::shutDown() {
     return inGame;
 }
 
+// The stored copy of what lives only in memory while a player is online.
+void GameServer::stampForSaving(OnlinePlayer& p) const {
+    const qint64 left = p.pkUntil - nowMs();
+    p.ch.pkUntil = left > 0 ? QDateTime::currentSecsSinceEpoch() + (left + 999) / 1000 : 0;
+}
+
 void GameServer::saveAll() {
     std::vector<const Character*> dirty;
     for (int s = 1; s <= PlayerCapacity; ++s)
-        if (OnlinePlayer* p = player(s); p && p->dirty)
+        if (OnlinePlayer* p = player(s); p && p->dirty) {
+            stampForSaving(*p);
             dirty.push_back(&p->ch);
+        }
     if (dirty.empty())
         return;
     if (db_.saveCharacters(dirty)) {
@@ -237,6 +247,7 @@ void GameServer::savePlayer(int slot) {
     OnlinePlayer* p = player(slot);
     if (!p || !p->dirty)
         return;
+    stampForSaving(*p);
     if (db_.saveCharacters({&p->ch}))
         p->dirty = false;
     else
@@ -304,7 +315,7 @@ void GameServer::onMessage(Session& s, QByteArrayView message) {
     if (!s.requests.take(nowMs())) {
         // A flood: drop requests; a client that keeps flooding is let go.
         if (++s.dropped == 1 && s.slot)
-            notice(s.slot, QString::fromLatin1(text::TooFast), colour::Refusal);
+            notice(s.slot, Text(text::TooFast), colour::Refusal);
         if (s.dropped > 500)
             s.closeSoon();
         flushTouched();
@@ -329,8 +340,7 @@ void GameServer::onMessage(Session& s, QByteArrayView message) {
         (phase == Phase::Game && s.slot == 0))
         return;
     if (it->second.access > 0 && player(s.slot)->access < it->second.access) {
-        notice(s.slot, QString::fromLatin1(text::NotAuthorized).arg(it->second.access),
-               colour::Refusal);
+        notice(s.slot, Text(text::NotAuthorized).arg(it->second.access), colour::Refusal);
         flushTouched();
         return;
     }
@@ -340,7 +350,7 @@ void GameServer::onMessage(Session& s, QByteArrayView message) {
     } catch (const BadMessage&) {
         // Malformed: dropped whole; nothing was changed before the fields were read.
         if (it->second.access > 0) // staff are told, so a tool never seems to do nothing
-            notice(s.slot, QString::fromLatin1(text::MalformedRequest), colour::Refusal);
+            notice(s.slot, Text(text::MalformedRequest), colour::Refusal);
     }
     const bool broadcast = !touched_.empty();
     flushTouched();

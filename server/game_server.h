@@ -136,6 +136,7 @@ private:
     QByteArray playerData(int slot) const;
     void sendVitals(int slot);
     void savePlayer(int slot);
+    void stampForSaving(OnlinePlayer& p) const;
 
     // Chat and social (handlers_chat.cpp).
     void onSay(Session& s, const Request& r);
@@ -234,6 +235,7 @@ private:
     void onWarpToMe(Session& s, const Request& r);
     void onWarpTo(Session& s, const Request& r);
     void onKick(Session& s, const Request& r);
+    void onKillThePlayer(Session& s, const Request& r);
     void onBan(Session& s, const Request& r);
     void onBanList(Session& s, const Request& r);
     void onBanDestroy(Session& s, const Request& r);

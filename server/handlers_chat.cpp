@@ -20,7 +20,7 @@ bool GameServer::chatAllowed(int slot) {
     OnlinePlayer* p = player(slot);
     if (p->session->chat.take(nowMs()))
         return true;
-    notice(slot, QString::fromLatin1(text::ChatTooFast), colour::Refusal);
+    notice(slot, Text(text::ChatTooFast), colour::Refusal);
     return false;
 }
 
@@ -37,8 +37,7 @@ void GameServer::onSay(Session& s, const Request& r) {
     if (line.trimmed().isEmpty() || !chatAllowed(s.slot))
         return;
     const OnlinePlayer& p = *player(s.slot);
-    sendToMap(p.ch.map,
-              Chat(out::SayMsg, QStringLiteral("%1: %2").arg(p.ch.name, line), colour::Say));
+    sendToMap(p.ch.map, Chat(out::SayMsg, Text(text::SayLine).arg(p.ch.name, line), colour::Say));
 }
 
 void GameServer::onEmote(Session& s, const Request& r) {
@@ -47,15 +46,14 @@ void GameServer::onEmote(Session& s, const Request& r) {
         return;
     const OnlinePlayer& p = *player(s.slot);
     sendToMap(p.ch.map,
-              Chat(out::MapMsg, QStringLiteral("%1 %2").arg(p.ch.name, line), colour::Emote));
+              Chat(out::MapMsg, Text(text::EmoteLine).arg(p.ch.name, line), colour::Emote));
 }
 
 void GameServer::onBroadcast(Session& s, const Request& r) {
     const QString line = r.text(1, MaxChat).trimmed();
     if (line.isEmpty() || !chatAllowed(s.slot))
         return;
-    sendToAll(Chat(out::BroadcastMsg,
-                   QStringLiteral("[All] %1: %2").arg(player(s.slot)->ch.name, line),
+    sendToAll(Chat(out::BroadcastMsg, Text(text::GlobalLine).arg(player(s.slot)->ch.name, line),
                    colour::Broadcast));
 }
 
@@ -63,8 +61,7 @@ void GameServer::onGlobal(Session& s, const Request& r) {
     const QString line = r.text(1, MaxChat).trimmed();
     if (line.isEmpty() || player(s.slot)->access < 1)
         return;
-    sendToAll(Chat(out::GlobalMsg,
-                   QStringLiteral("[Staff] %1: %2").arg(player(s.slot)->ch.name, line),
+    sendToAll(Chat(out::GlobalMsg, Text(text::StaffLine).arg(player(s.slot)->ch.name, line),
                    colour::Global));
 }
 
@@ -72,9 +69,8 @@ void GameServer::onAdminMsg(Session& s, const Request& r) {
     const QString line = r.text(1, MaxChat).trimmed();
     if (line.isEmpty() || player(s.slot)->access < 1)
         return;
-    const QByteArray m =
-        Chat(out::AdminMsg, QStringLiteral("[Admin] %1: %2").arg(player(s.slot)->ch.name, line),
-             colour::Admin);
+    const QByteArray m = Chat(
+        out::AdminMsg, Text(text::AdminLine).arg(player(s.slot)->ch.name, line), colour::Admin);
     for (int i = 1; i <= PlayerCapacity; ++i)
         if (OnlinePlayer* o = player(i); o && o->access >= 1)
             send(*o->session, m);
@@ -87,18 +83,15 @@ void GameServer::onPlayerMsg(Session& s, const Request& r) {
         return;
     const int target = findOnline(to);
     if (!target) {
-        notice(
-            s.slot,
-            QString::fromLatin1(text::NotOnline).arg(to.isEmpty() ? QStringLiteral("Nobody") : to),
-            colour::Refusal);
+        notice(s.slot, Text(text::NotOnline).arg(to.isEmpty() ? Text(text::Nobody) : to),
+               colour::Refusal);
         return;
     }
     const QString me = player(s.slot)->ch.name;
     send(*player(target)->session,
-         Chat(out::PlayerMsg, QStringLiteral("%1 tells you: %2").arg(me, line), colour::Private));
+         Chat(out::PlayerMsg, Text(text::TellsYou).arg(me, line), colour::Private));
     if (target != s.slot)
-        notice(s.slot, QStringLiteral("You tell %1: %2").arg(player(target)->ch.name, line),
-               colour::Private);
+        notice(s.slot, Text(text::YouTell).arg(player(target)->ch.name, line), colour::Private);
 }
 
 void GameServer::onWhosOnline(Session& s, const Request&) {
@@ -106,8 +99,8 @@ void GameServer::onWhosOnline(Session& s, const Request&) {
     for (int i = 1; i <= PlayerCapacity; ++i)
         if (const OnlinePlayer* p = player(i); p && i != s.slot)
             names << p->ch.name;
-    const QString line = names.isEmpty() ? QStringLiteral("There are no other players online.")
-                                         : QStringLiteral("There %1 %2 other player%3 online: %4.")
+    const QString line = names.isEmpty() ? Text(text::NobodyElseOnline)
+                                         : Text(text::WhoIsOnline)
                                                .arg(names.size() == 1 ? "is" : "are")
                                                .arg(names.size())
                                                .arg(names.size() == 1 ? "" : "s")
@@ -119,9 +112,7 @@ void GameServer::onPlayerInfo(Session& s, const Request& r) {
     const QString name = r.text(1, 64).trimmed();
     const int target = findOnline(name);
     if (!target) {
-        notice(s.slot,
-               QString::fromLatin1(text::NotOnline)
-                   .arg(name.isEmpty() ? QStringLiteral("Nobody") : name),
+        notice(s.slot, Text(text::NotOnline).arg(name.isEmpty() ? Text(text::Nobody) : name),
                colour::Refusal);
         return;
     }
@@ -129,15 +120,14 @@ void GameServer::onPlayerInfo(Session& s, const Request& r) {
     const ClassRecord& cls = world_.classes[static_cast<std::size_t>(
         std::clamp(t.ch.classIndex, 0, int(world_.classes.size()) - 1))];
     const MapRecord* m = world_.map(t.ch.map);
-    QString line =
-        QStringLiteral("%1 is a level %2 %3, in %4.")
-            .arg(t.ch.name)
-            .arg(t.ch.level)
-            .arg(cls.Name.trimmed(), m ? m->Name.trimmed() : QStringLiteral("parts unknown"));
+    QString line = Text(text::PlayerInfo)
+                       .arg(t.ch.name)
+                       .arg(t.ch.level)
+                       .arg(cls.Name.trimmed(), m ? m->Name.trimmed() : Text(text::UnknownPlace));
     if (t.access > 0)
-        line += QStringLiteral(" Staff level %1.").arg(t.access);
+        line += Text(text::PlayerInfoStaff).arg(t.access);
     if (t.partner)
-        line += QStringLiteral(" In a party with %1.").arg(player(t.partner)->ch.name);
+        line += Text(text::PlayerInfoParty).arg(player(t.partner)->ch.name);
     notice(s.slot, line, colour::Info);
 }
 
@@ -146,30 +136,22 @@ void GameServer::onParty(Session& s, const Request& r) {
     OnlinePlayer& me = *player(s.slot);
     const int target = findOnline(name);
     if (!target) {
-        notice(s.slot,
-               QString::fromLatin1(text::NotOnline)
-                   .arg(name.isEmpty() ? QStringLiteral("Nobody") : name),
+        notice(s.slot, Text(text::NotOnline).arg(name.isEmpty() ? Text(text::Nobody) : name),
                colour::Refusal);
         return;
     }
     if (target == s.slot)
-        return notice(s.slot, QStringLiteral("You cannot form a party with yourself."),
-                      colour::Refusal);
+        return notice(s.slot, Text(text::PartyWithYourself), colour::Refusal);
     if (me.partner)
-        return notice(s.slot, QStringLiteral("You are already in a party. Type /leave first."),
-                      colour::Refusal);
+        return notice(s.slot, Text(text::AlreadyInParty), colour::Refusal);
     OnlinePlayer& other = *player(target);
     if (other.partner)
-        return notice(s.slot, QStringLiteral("%1 is already in a party.").arg(other.ch.name),
-                      colour::Refusal);
+        return notice(s.slot, Text(text::OtherInParty).arg(other.ch.name), colour::Refusal);
     if (!chatAllowed(s.slot)) // an invite is a message to another player
         return;
     other.invitedBy = s.slot;
-    notice(target,
-           QStringLiteral("%1 invites you to a party. Type /join to accept or /leave to decline.")
-               .arg(me.ch.name),
-           colour::Info);
-    notice(s.slot, QStringLiteral("You invited %1 to a party.").arg(other.ch.name), colour::Info);
+    notice(target, Text(text::PartyInvite).arg(me.ch.name), colour::Info);
+    notice(s.slot, Text(text::YouInvited).arg(other.ch.name), colour::Info);
 }
 
 void GameServer::onJoinParty(Session& s, const Request&) {
@@ -177,8 +159,7 @@ void GameServer::onJoinParty(Session& s, const Request&) {
     OnlinePlayer* inviter = player(me.invitedBy);
     if (!inviter || me.partner || inviter->partner) {
         me.invitedBy = 0;
-        return notice(s.slot, QStringLiteral("Nobody has invited you to a party."),
-                      colour::Refusal);
+        return notice(s.slot, Text(text::NoInvite), colour::Refusal);
     }
     const int other = me.invitedBy;
     me.invitedBy = 0;
@@ -186,20 +167,19 @@ void GameServer::onJoinParty(Session& s, const Request&) {
     inviter->partner = s.slot;
     send(s, MessageBuilder(out::PartyMember).num(other).take());
     send(*inviter->session, MessageBuilder(out::PartyMember).num(s.slot).take());
-    notice(s.slot, QStringLiteral("You joined %1's party.").arg(inviter->ch.name), colour::Info);
-    notice(other, QStringLiteral("%1 joined your party.").arg(me.ch.name), colour::Info);
+    notice(s.slot, Text(text::YouJoined).arg(inviter->ch.name), colour::Info);
+    notice(other, Text(text::OtherJoined).arg(me.ch.name), colour::Info);
 }
 
 void GameServer::onLeaveParty(Session& s, const Request&) {
     OnlinePlayer& me = *player(s.slot);
     if (me.invitedBy && !me.partner) {
-        notice(me.invitedBy, QStringLiteral("%1 declined your party.").arg(me.ch.name),
-               colour::Info);
+        notice(me.invitedBy, Text(text::OtherDeclined).arg(me.ch.name), colour::Info);
         me.invitedBy = 0;
-        return notice(s.slot, QStringLiteral("You declined the party."), colour::Info);
+        return notice(s.slot, Text(text::YouDeclined), colour::Info);
     }
     if (!me.partner)
-        return notice(s.slot, QStringLiteral("You are not in a party."), colour::Refusal);
+        return notice(s.slot, Text(text::NotInParty), colour::Refusal);
     endParty(s.slot);
 }
 
@@ -210,11 +190,11 @@ void GameServer::endParty(int slot) {
     const int other = me->partner;
     me->partner = 0;
     send(*me->session, MessageBuilder(out::PartyMember).num(0).take());
-    notice(slot, QStringLiteral("You left the party."), colour::Info);
+    notice(slot, Text(text::YouLeft), colour::Info);
     if (OnlinePlayer* o = player(other)) {
         o->partner = 0;
         send(*o->session, MessageBuilder(out::PartyMember).num(0).take());
-        notice(other, QStringLiteral("%1 left the party.").arg(me->ch.name), colour::Info);
+        notice(other, Text(text::OtherLeft).arg(me->ch.name), colour::Info);
     }
 }
 
@@ -228,14 +208,13 @@ void GameServer::onGmTime(Session& s, const Request& r) {
         if (value != timeOfDay_)
             send(s, MessageBuilder(out::Time).num(timeOfDay_).take());
         if (!echo && value != timeOfDay_)
-            notice(s.slot, QString::fromLatin1(text::NotAuthorized).arg(4), colour::Refusal);
+            notice(s.slot, Text(text::NotAuthorized).arg(4), colour::Refusal);
         return;
     }
     timeOfDay_ = value;
     dayTimer_.start((timeOfDay_ ? settings_.nightMinutes : settings_.dayMinutes) * 60 * 1000);
     sendToAll(MessageBuilder(out::Time).num(timeOfDay_).take(), s.slot);
-    staffReply(s.slot, timeOfDay_ ? QStringLiteral("You turned the day into night.")
-                                  : QStringLiteral("You turned the night into day."));
+    staffReply(s.slot, timeOfDay_ ? Text(text::DayToNight) : Text(text::NightToDay));
 }
 
 void GameServer::dayNightTick() {

@@ -37,11 +37,11 @@ bool GameServer::ready(Session& s) {
     if (!p)
         return false;
     if (p->awaitingMap) {
-        notice(s.slot, QString::fromLatin1(text::WaitForMap), colour::Refusal);
+        notice(s.slot, Text(text::WaitForMap), colour::Refusal);
         return false;
     }
     if (p->ch.hp <= 0) {
-        notice(s.slot, QString::fromLatin1(text::NotAlive), colour::Refusal);
+        notice(s.slot, Text(text::NotAlive), colour::Refusal);
         return false;
     }
     return true;
@@ -118,7 +118,7 @@ bool GameServer::mayHurt(int attacker, int victim, bool tell) {
     const MapRecord* m = world_.map(a->ch.map);
     if (!m || m->Moral == MoralSafeZone) {
         if (tell)
-            notice(attacker, QString::fromLatin1(text::SafeZone), colour::Refusal);
+            notice(attacker, Text(text::SafeZone), colour::Refusal);
         return false;
     }
     return true;
@@ -197,9 +197,10 @@ void GameServer::markAttacker(int attacker, int victim) {
         return;
     const bool was = isPlayerKiller(attacker);
     a->pkUntil = nowMs() + rules::PlayerKillerMs;
+    a->dirty = true;
     if (!was) {
         sendToAll(playerData(attacker));
-        notice(attacker, QString::fromLatin1(text::NowPlayerKiller), colour::Refusal);
+        notice(attacker, Text(text::NowPlayerKiller), colour::Refusal);
     }
 }
 
@@ -296,8 +297,7 @@ void GameServer::killPlayer(int victim, int attacker, int npcNum) {
     v->dirty = true;
     int to = m ? m->BootMap : 0, x = m ? m->BootX : 0, y = m ? m->BootY : 0;
     const MapRecord* boot = world_.map(to);
-    if (!boot || !MapRecord::InBounds(x, y) || boot->tile(x, y).Attribute == TileBlocked ||
-        boot->tile(x, y).Attribute == TileKill) {
+    if (!boot || !Standable(*boot, x, y)) {
         to = world_.startMap;
         x = world_.startX;
         y = world_.startY;

@@ -10,10 +10,6 @@ namespace halvora::server {
 
 namespace {
 
-QString Text(std::string_view t) {
-    return QString::fromLatin1(t.data(), static_cast<qsizetype>(t.size()));
-}
-
 QByteArray List(std::string_view name) {
     return MessageBuilder(name).take();
 }

@@ -119,7 +119,7 @@ void GameServer::onUseItem(Session& s, const Request& r) {
     InventorySlot& slot = p.ch.inventory[static_cast<std::size_t>(invSlot)];
     const ItemRecord* def = world_.item(slot.ItemNum);
     if (!def || def->Name.isBlank())
-        return notice(s.slot, QString::fromLatin1(text::EmptyInventorySlot), colour::Refusal);
+        return notice(s.slot, Text(text::EmptyInventorySlot), colour::Refusal);
     const QString name = def->Name.trimmed();
     auto done = [&](const QString& what, int colour) {
         p.dirty = true;
@@ -228,17 +228,17 @@ void GameServer::onMapDropItem(Session& s, const Request& r) {
     InventorySlot& slot = p.ch.inventory[static_cast<std::size_t>(invSlot)];
     const ItemRecord* def = world_.item(slot.ItemNum);
     if (!def || def->Name.isBlank())
-        return notice(s.slot, QString::fromLatin1(text::EmptyInventorySlot), colour::Refusal);
+        return notice(s.slot, Text(text::EmptyInventorySlot), colour::Refusal);
     const MapRecord& m = *world_.map(p.ch.map);
     if (m.tile(p.ch.x, p.ch.y).Attribute == TileWarp)
-        return notice(s.slot, QString::fromLatin1(text::NoRoomToDrop), colour::Refusal);
+        return notice(s.slot, Text(text::NoRoomToDrop), colour::Refusal);
     // Currency splits: the amount asked for (at least 1, at most what is held); other items
     // go whole.
     const bool currency = def->Kind == ItemCurrency;
     const int held = std::max(1, slot.Value);
     const int dropped = currency ? std::clamp(amount, 1, held) : slot.Value;
     if (!dropOnMap(p.ch.map, p.ch.x, p.ch.y, slot.ItemNum, dropped, slot.Durability, true))
-        return notice(s.slot, QString::fromLatin1(text::NoRoomToDrop), colour::Refusal);
+        return notice(s.slot, Text(text::NoRoomToDrop), colour::Refusal);
     notice(s.slot,
            currency || dropped > 1
                ? QStringLiteral("You drop %1 %2.").arg(dropped).arg(def->Name.trimmed())

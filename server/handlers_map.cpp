@@ -5,19 +5,9 @@
 #include "protocol.h"
 #include "rules.h"
 #include "session.h"
+#include <QDateTime>
 
 namespace halvora::server {
-
-namespace {
-
-bool Standable(const MapRecord& m, int x, int y) {
-    if (!MapRecord::InBounds(x, y))
-        return false;
-    const int a = m.tile(x, y).Attribute;
-    return a != TileBlocked && a != TileKey && a != TileKill;
-}
-
-} // namespace
 
 QByteArray GameServer::playerData(int slot) const {
     const OnlinePlayer* p = player(slot);
@@ -83,6 +73,9 @@ void GameServer::enterGame(Session& s, Character ch) {
     ch.hp = ch.hp <= 0 ? p->maxHp : std::min(ch.hp, p->maxHp);
     ch.mp = std::clamp(ch.mp, 0, p->maxMp);
     ch.sp = std::clamp(ch.sp, 0, p->maxSp);
+    // A player-killer mark keeps running out while its owner is away.
+    if (const qint64 left = ch.pkUntil - QDateTime::currentSecsSinceEpoch(); left > 0)
+        p->pkUntil = nowMs() + std::min<qint64>(left * 1000, rules::PlayerKillerMs);
     // A position that no longer fits the world puts the character back at the start.
     const MapRecord* m = world_.map(ch.map);
     if (!m || !Standable(*m, ch.x, ch.y)) {
@@ -253,7 +246,7 @@ void GameServer::onNeedMap(Session& s, const Request& r) {
     if (!p->enteredWorld) {
         p->enteredWorld = true;
         send(s, MessageBuilder(out::InGame).take());
-        notice(s.slot, QString::fromLatin1(text::Welcome).arg(p->ch.name), colour::Arrival);
+        notice(s.slot, Text(text::Welcome).arg(p->ch.name), colour::Arrival);
         showMotd(s.slot);
     }
 }

@@ -31,7 +31,7 @@ void GameServer::onTrade(Session& s, const Request&) {
     const ShopRecord* sh =
         shop >= 1 && shop <= ShopCapacity ? &world_.shops[static_cast<std::size_t>(shop)] : nullptr;
     if (!sh || sh->Name.isBlank())
-        return notice(s.slot, QString::fromLatin1(text::NoShop), colour::Refusal);
+        return notice(s.slot, Text(text::NoShop), colour::Refusal);
     if (p.shop != shop && !sh->JoinSay.isBlank())
         notice(s.slot, QStringLiteral("%1: %2").arg(sh->Name.trimmed(), sh->JoinSay.trimmed()),
                colour::NpcSay);
@@ -56,7 +56,7 @@ void GameServer::onTradeRequest(Session& s, const Request& r) {
     const ShopRecord* sh =
         shop >= 1 && shop <= ShopCapacity ? &world_.shops[static_cast<std::size_t>(shop)] : nullptr;
     if (!sh || sh->Name.isBlank())
-        return notice(s.slot, QString::fromLatin1(text::NoShop), colour::Refusal);
+        return notice(s.slot, Text(text::NoShop), colour::Refusal);
     const TradeOffer* line = nullptr;
     for (int t = 1, n = 0; t <= TradeLineCount && !line; ++t)
         if (LineOffered(sh->Trades[static_cast<std::size_t>(t)]) && ++n == row)
@@ -79,7 +79,7 @@ void GameServer::onTradeRequest(Session& s, const Request& r) {
         room = it.ItemNum == 0 || (it.ItemNum == line->GetItem && !IsEquipmentKind(get.Kind));
     }
     if (!room)
-        return notice(s.slot, QString::fromLatin1(text::InventoryFull), colour::Refusal);
+        return notice(s.slot, Text(text::InventoryFull), colour::Refusal);
     if (giveValue > 0)
         takeItem(s.slot, line->GiveItem, giveValue);
     const int pieces = IsEquipmentKind(get.Kind) ? getValue : 1;
@@ -112,13 +112,13 @@ void GameServer::onFixItem(Session& s, const Request& r) {
     const ShopRecord* sh =
         shop >= 1 && shop <= ShopCapacity ? &world_.shops[static_cast<std::size_t>(shop)] : nullptr;
     if (!sh || sh->Name.isBlank())
-        return notice(s.slot, QString::fromLatin1(text::NoShop), colour::Refusal);
+        return notice(s.slot, Text(text::NoShop), colour::Refusal);
     if (sh->FixesItems != 1)
-        return notice(s.slot, QString::fromLatin1(text::NoRepairs), colour::Refusal);
+        return notice(s.slot, Text(text::NoRepairs), colour::Refusal);
     InventorySlot& slot = p.ch.inventory[static_cast<std::size_t>(invSlot)];
     const ItemRecord* def = world_.item(slot.ItemNum);
     if (!def || def->Name.isBlank())
-        return notice(s.slot, QString::fromLatin1(text::EmptyInventorySlot), colour::Refusal);
+        return notice(s.slot, Text(text::EmptyInventorySlot), colour::Refusal);
     const QString name = def->Name.trimmed();
     if (!IsEquipmentKind(def->Kind) || def->Unbreakable || def->Arg1 <= 0)
         return notice(s.slot, QStringLiteral("The %1 cannot be repaired.").arg(name),
@@ -155,7 +155,7 @@ void GameServer::onInnSleep(Session& s, const Request&) {
     OnlinePlayer& p = *player(s.slot);
     const auto inn = world_.inns.find(p.ch.map);
     if (inn == world_.inns.end())
-        return notice(s.slot, QString::fromLatin1(text::NoInn), colour::Refusal);
+        return notice(s.slot, Text(text::NoInn), colour::Refusal);
     const int price = inn->second;
     const int money = CurrencyItem(world_);
     if (price > 0 && money) {

@@ -24,7 +24,7 @@ void GameServer::onCast(Session& s, const Request& r) {
     const SpellRecord* sp =
         num >= 1 && num <= SpellCapacity ? &world_.spells[static_cast<std::size_t>(num)] : nullptr;
     if (!sp || sp->Name.isBlank())
-        return notice(s.slot, QString::fromLatin1(text::NoSpell), colour::Refusal);
+        return notice(s.slot, Text(text::NoSpell), colour::Refusal);
     const QString name = sp->Name.trimmed();
     const qint64 now = nowMs();
     if (now - p.lastActionMs < rules::ActionCooldownMs)
@@ -75,7 +75,7 @@ void GameServer::onCast(Session& s, const Request& r) {
         const int got = giveItem(p, sp->Arg1, std::max<int>(1, sp->Arg2),
                                  IsEquipmentKind(it.Kind) ? it.Arg1 : 0);
         if (!got)
-            return notice(s.slot, QString::fromLatin1(text::InventoryFull), colour::Refusal);
+            return notice(s.slot, Text(text::InventoryFull), colour::Refusal);
         sendInvSlot(s.slot, got);
     }
 
@@ -156,7 +156,7 @@ void GameServer::onUseStatPoint(Session& s, const Request& r) {
     const int code = r.number(1, 0, 3); // the training list: strength, defense, magic, speed
     OnlinePlayer& p = *player(s.slot);
     if (p.ch.statPoints <= 0) {
-        notice(s.slot, QString::fromLatin1(text::NoStatPoints), colour::Refusal);
+        notice(s.slot, Text(text::NoStatPoints), colour::Refusal);
         return sendStats(s.slot);
     }
     int* stat[] = {&p.ch.str, &p.ch.def, &p.ch.magi, &p.ch.speed};

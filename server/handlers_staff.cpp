@@ -11,13 +11,9 @@ namespace halvora::server {
 
 namespace {
 
-QString Text(std::string_view t) {
-    return QString::fromLatin1(t.data(), static_cast<qsizetype>(t.size()));
-}
-
 // A name as typed, for a refusal.
 QString Who(const QString& name) {
-    return name.isEmpty() ? QStringLiteral("Nobody") : name;
+    return name.isEmpty() ? Text(text::Nobody) : name;
 }
 
 QString MapName(const World& w, int map) {
@@ -164,6 +160,21 @@ void GameServer::onKick(Session& s, const Request& r) {
                   .take(),
               target);
     staffReply(s.slot, QStringLiteral("You kicked %1.").arg(kicked));
+}
+
+void GameServer::onKillThePlayer(Session& s, const Request& r) {
+    const QString name = r.text(1, 64).trimmed(); // the client keeps the blank after "/kill"
+    const int target = findOnline(name);
+    if (!target)
+        return notice(s.slot, Text(text::NotOnline).arg(Who(name)), colour::Refusal);
+    OnlinePlayer& t = *player(target);
+    const OnlinePlayer& me = *player(s.slot);
+    if (target != s.slot && t.access > me.access)
+        return notice(s.slot, Text(text::AboveYourLevel).arg(t.ch.name), colour::Refusal);
+    const QString killed = t.ch.name;
+    notice(target, Text(text::StruckDownBy).arg(me.ch.name), colour::Hurt);
+    killPlayer(target, 0, 0);
+    staffReply(s.slot, Text(text::YouStruckDown).arg(killed));
 }
 
 void GameServer::onBan(Session& s, const Request& r) {

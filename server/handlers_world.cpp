@@ -190,6 +190,7 @@ void GameServer::worldTick() {
     for (int s = 1; s <= PlayerCapacity; ++s)
         if (OnlinePlayer* p = player(s); p && p->pkUntil && now >= p->pkUntil) {
             p->pkUntil = 0; // the mark wears off
+            p->dirty = true;
             sendToAll(playerData(s));
         }
     if (regen)
@@ -242,7 +243,7 @@ void GameServer::onMapGetItem(Session& s, const Request&) {
             continue;
         const int slot = giveItem(p, it.ItemNum, it.Value, it.Durability);
         if (!slot)
-            return notice(s.slot, QString::fromLatin1(text::InventoryFull), colour::Refusal);
+            return notice(s.slot, Text(text::InventoryFull), colour::Refusal);
         const InventorySlot& got = p.ch.inventory[static_cast<std::size_t>(slot)];
         send(s, MessageBuilder(out::PlayerInvUpdate)
                     .num(slot)
@@ -251,9 +252,7 @@ void GameServer::onMapGetItem(Session& s, const Request&) {
                     .num(got.Durability)
                     .take());
         notice(s.slot,
-               QStringLiteral("You picked up %1 %2.")
-                   .arg(it.Value)
-                   .arg(world_.item(it.ItemNum)->Name.trimmed()),
+               Text(text::PickedUp).arg(it.Value).arg(world_.item(it.ItemNum)->Name.trimmed()),
                colour::Info);
         lm.itemRespawnAt[static_cast<std::size_t>(it.Y * MapColumns + it.X)] =
             nowMs() + ItemRespawnMs;
@@ -264,7 +263,7 @@ void GameServer::onMapGetItem(Session& s, const Request&) {
                   MessageBuilder(out::SpawnItem).num(i).num(0).num(0).num(0).num(0).num(0).take());
         return;
     }
-    notice(s.slot, QString::fromLatin1(text::NothingHere), colour::Info);
+    notice(s.slot, Text(text::NothingHere), colour::Info);
 }
 
 void GameServer::onSearch(Session& s, const Request& r) {
@@ -275,7 +274,7 @@ void GameServer::onSearch(Session& s, const Request& r) {
     QStringList seen;
     for (int o : lm.players)
         if (const OnlinePlayer* q = player(o); q && q->ch.x == x && q->ch.y == y)
-            seen << QStringLiteral("%1, a level %2 %3")
+            seen << Text(text::LookPlayer)
                         .arg(q->ch.name)
                         .arg(q->ch.level)
                         .arg(world_
@@ -288,11 +287,11 @@ void GameServer::onSearch(Session& s, const Request& r) {
     for (int i = 1; i <= MapItemCapacity; ++i)
         if (const MapItemSlot& it = lm.items[static_cast<std::size_t>(i)];
             it.ItemNum && it.X == x && it.Y == y)
-            seen << QStringLiteral("%1 %2").arg(it.Value).arg(
-                world_.item(it.ItemNum)->Name.trimmed());
+            seen
+                << Text(text::EmoteLine).arg(it.Value).arg(world_.item(it.ItemNum)->Name.trimmed());
     notice(s.slot,
-           seen.isEmpty() ? QStringLiteral("You see nothing special there.")
-                          : QStringLiteral("You see %1.").arg(seen.join(QStringLiteral(", "))),
+           seen.isEmpty() ? Text(text::LookNothing)
+                          : Text(text::LookSeen).arg(seen.join(QStringLiteral(", "))),
            colour::Info);
 }
 

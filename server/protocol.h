@@ -1,5 +1,6 @@
 #pragma once
 // Wire names the server sends, the texts it says, and its chat colours: each written once here.
+#include <QString>
 #include <string_view>
 
 namespace halvora::server {
@@ -148,6 +149,8 @@ inline constexpr std::string_view NotAuthorized =
 inline constexpr std::string_view Banned = "This account is banned from this server.";
 inline constexpr std::string_view KickedBy = "You have been kicked by %1.";
 inline constexpr std::string_view BannedBy = "You have been banned by %1.";
+inline constexpr std::string_view StruckDownBy = "You have been struck down by %1.";
+inline constexpr std::string_view YouStruckDown = "You struck down %1.";
 inline constexpr std::string_view WaitForMap = "Wait until the map has loaded.";
 inline constexpr std::string_view NoSuchMap = "Map %1 does not exist.";
 inline constexpr std::string_view NoSuchPlayer = "There is no player called %1.";
@@ -159,5 +162,49 @@ inline constexpr std::string_view Malformed = "a field of it is malformed.";
 inline constexpr std::string_view MalformedRequest =
     "The server could not read that request: a field of it is malformed.";
 } // namespace text
+
+// Chat, the party and looking around.
+namespace text {
+inline constexpr std::string_view SayLine = "%1: %2";
+inline constexpr std::string_view EmoteLine = "%1 %2";
+inline constexpr std::string_view GlobalLine = "[All] %1: %2";
+inline constexpr std::string_view StaffLine = "[Staff] %1: %2";
+inline constexpr std::string_view AdminLine = "[Admin] %1: %2";
+inline constexpr std::string_view Nobody = "Nobody";
+inline constexpr std::string_view TellsYou = "%1 tells you: %2";
+inline constexpr std::string_view YouTell = "You tell %1: %2";
+inline constexpr std::string_view NobodyElseOnline = "There are no other players online.";
+inline constexpr std::string_view WhoIsOnline = "There %1 %2 other player%3 online: %4.";
+inline constexpr std::string_view PlayerInfo = "%1 is a level %2 %3, in %4.";
+inline constexpr std::string_view UnknownPlace = "parts unknown";
+inline constexpr std::string_view PlayerInfoStaff = " Staff level %1.";
+inline constexpr std::string_view PlayerInfoParty = " In a party with %1.";
+inline constexpr std::string_view PartyWithYourself = "You cannot form a party with yourself.";
+inline constexpr std::string_view AlreadyInParty = "You are already in a party. Type /leave first.";
+inline constexpr std::string_view OtherInParty = "%1 is already in a party.";
+inline constexpr std::string_view PartyInvite =
+    "%1 invites you to a party. Type /join to accept or /leave to decline.";
+inline constexpr std::string_view YouInvited = "You invited %1 to a party.";
+inline constexpr std::string_view NoInvite = "Nobody has invited you to a party.";
+inline constexpr std::string_view YouJoined = "You joined %1's party.";
+inline constexpr std::string_view OtherJoined = "%1 joined your party.";
+inline constexpr std::string_view OtherDeclined = "%1 declined your party.";
+inline constexpr std::string_view YouDeclined = "You declined the party.";
+inline constexpr std::string_view NotInParty = "You are not in a party.";
+inline constexpr std::string_view YouLeft = "You left the party.";
+inline constexpr std::string_view OtherLeft = "%1 left the party.";
+inline constexpr std::string_view DayToNight = "You turned the day into night.";
+inline constexpr std::string_view NightToDay = "You turned the night into day.";
+inline constexpr std::string_view PickedUp = "You picked up %1 %2.";
+inline constexpr std::string_view LookPlayer = "%1, a level %2 %3";
+inline constexpr std::string_view LookItem = "%1 %2";
+inline constexpr std::string_view LookNothing = "You see nothing special there.";
+inline constexpr std::string_view LookSeen = "You see %1.";
+} // namespace text
+
+// The texts above as Qt strings.
+inline QString Text(std::string_view t) {
+    return QString::fromLatin1(t.data(), static_cast<qsizetype>(t.size()));
+}
 
 } // namespace halvora::server

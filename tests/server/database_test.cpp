@@ -2,6 +2,7 @@
 #include "password.h"
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using namespace halvora;
 using namespace halvora::server;
@@ -62,6 +63,7 @@ TEST(Database, AccountsAndCharactersSurviveReopening) {
         EXPECT_FALSE(db.createCharacter(sameSlot));
         c.x = 3;
         c.inventory[1].Value = 99;
+        c.pkUntil = 1'900'000'000;
         ASSERT_TRUE(db.saveCharacters({&c}));
     }
     Database db;
@@ -80,6 +82,7 @@ TEST(Database, AccountsAndCharactersSurviveReopening) {
     expected.id = c->id;
     expected.x = 3;
     expected.inventory[1].Value = 99;
+    expected.pkUntil = 1'900'000'000;
     EXPECT_EQ(*c, expected);
     EXPECT_TRUE(db.characterNameTaken("ARIA"));
     EXPECT_TRUE(db.deleteCharacter(account, 2));
@@ -113,4 +116,44 @@ TEST(CharacterText, MalformedStoredListsAreIgnoredEntryByEntry) {
     EXPECT_EQ(worn[2], 0);
     EXPECT_EQ(worn[3], 0);
     EXPECT_EQ(worn[9], 0);
+}
+
+TEST(Database, ADatabaseFromBeforeThePlayerKillerColumnIsUpgraded) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("old.db");
+    {
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &raw), SQLITE_OK);
+        const char* old = R"sql(
+CREATE TABLE accounts (id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE COLLATE NOCASE,
+    password_hash TEXT NOT NULL, access INTEGER NOT NULL DEFAULT 0,
+    created INTEGER NOT NULL DEFAULT (strftime('%s','now')));
+CREATE TABLE characters (id INTEGER PRIMARY KEY,
+    account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+    slot INTEGER NOT NULL CHECK (slot BETWEEN 1 AND 3), name TEXT NOT NULL UNIQUE COLLATE NOCASE,
+    class INTEGER NOT NULL, sex INTEGER NOT NULL, sprite INTEGER NOT NULL,
+    level INTEGER NOT NULL, exp INTEGER NOT NULL,
+    str INTEGER NOT NULL, def INTEGER NOT NULL, speed INTEGER NOT NULL, magi INTEGER NOT NULL,
+    points INTEGER NOT NULL, hp INTEGER NOT NULL, mp INTEGER NOT NULL, sp INTEGER NOT NULL,
+    map INTEGER NOT NULL, x INTEGER NOT NULL, y INTEGER NOT NULL, dir INTEGER NOT NULL,
+    inventory TEXT NOT NULL, worn TEXT NOT NULL, spells TEXT NOT NULL, UNIQUE (account_id, slot));
+INSERT INTO accounts (id, name, password_hash) VALUES (1, 'Old', 'h');
+INSERT INTO characters VALUES (1, 1, 1, 'Oldie', 0, 0, 2, 7, 900, 1, 2, 3, 4, 0, 20, 5, 5,
+    1, 4, 6, 2, '1:1:25:0', '', '');
+)sql";
+        ASSERT_EQ(sqlite3_exec(raw, old, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(raw);
+    }
+    Database db;
+    QString error;
+    ASSERT_TRUE(db.open(path, &error)) << error.toStdString();
+    auto c = db.loadCharacter(1, 1);
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->name, "Oldie");
+    EXPECT_EQ(c->level, 7);
+    EXPECT_EQ(c->inventory[1].Value, 25);
+    EXPECT_EQ(c->pkUntil, 0);
+    c->pkUntil = 42;
+    ASSERT_TRUE(db.saveCharacters({&*c}));
+    EXPECT_EQ(db.loadCharacter(1, 1)->pkUntil, 42);
 }

@@ -437,6 +437,30 @@ TEST_F(Rules, AttackingAPeacefulPlayerMarksAPlayerKiller) {
     }
     EXPECT_FALSE(notice(b, "Aria hits you for").isEmpty());
     EXPECT_FALSE(notice(a, "marked as a player-killer").isEmpty());
+
+    // Logging out does not wash the mark off.
+    a.socket().disconnectFromHost();
+    Client again;
+    ASSERT_TRUE(again.connectTo(server.port()));
+    QElapsedTimer t;
+    t.start();
+    Fields chars;
+    do // the account is free once the server has let the old connection go
+        chars = again.login("alice", "secret1");
+    while (chars.value(0) != "allchars" && t.elapsed() < 15000 && (again.drain(200), true));
+    ASSERT_EQ(chars.value(0), "allchars");
+    again.send("usechar", {"1"});
+    const int slot = again.waitFor("loginok").value(1).toInt();
+    ASSERT_FALSE(again.waitFor("checkformap").isEmpty());
+    again.send("needmap", {"yes"});
+    for (;;) {
+        const Fields f = again.waitFor("playerdata");
+        ASSERT_FALSE(f.isEmpty());
+        if (f.value(1).toInt() == slot) {
+            EXPECT_EQ(f.value(9), "1");
+            break;
+        }
+    }
 }
 
 TEST_F(Rules, RequestsTheSendersStateForbidsGetANotice) {

@@ -38,6 +38,7 @@ TEST(StaffTools, EveryRequestAtItsLevelAndOneBelow) {
     ASSERT_GT(Join(kickee, server.port(), "kickee", "Kicky"), 0);
 
     const StaffCase cases[] = {
+        {"KILLTHEPLAYER", {" Kicky"}, 1, "You struck down Kicky."}, // "/kill Kicky"
         {"KICKPLAYER", {"Kicky"}, 1, "You kicked Kicky."},
         {"REQUESTLOCATION", {}, 2, "You are on Halvora (map 1) at "},
         {"WARPMETO", {"Vic"}, 2, "You warped to Vic on Halvora (map 1)"},
@@ -83,7 +84,8 @@ TEST(StaffTools, EveryRequestAtItsLevelAndOneBelow) {
         ASSERT_FALSE(got.isEmpty()) << "no answer containing " << c.answer.constData();
         SettleMap(at, got);
     }
-    // The kick took effect; the player who was warped learnt by whom.
+    // The kill and the kick took effect; the player who was warped learnt by whom.
+    EXPECT_EQ(AnswerText(kickee, "struck down"), "You have been struck down by Una.");
     EXPECT_TRUE(kickee.waitFor("alertmsg", 10000).value(1).contains("kicked by Una"));
     EXPECT_TRUE(Disconnected(kickee));
     EXPECT_EQ(AnswerText(victim, "warped you"), "Duo warped you to them.");
