@@ -144,6 +144,14 @@ protected:
         ASSERT_GT(slotA, 0);
     }
 
+    // The next "playerdata" about the player in `slot`, or nothing when none comes in time.
+    static Fields playerDataOf(Client& c, int slot) {
+        for (Fields f; !(f = c.waitFor("playerdata")).isEmpty();)
+            if (f.value(1).toInt() == slot)
+                return f;
+        return {};
+    }
+
     // The first notice containing `part`, or an empty text when none comes in time.
     static QByteArray notice(Client& c, const QByteArray& part, int ms = 15000) {
         QElapsedTimer t;
@@ -427,14 +435,7 @@ TEST_F(Rules, AttackingAPeacefulPlayerMarksAPlayerKiller) {
     b.drain(300);
     a.send("playerdir", {"0"});
     a.send("attack");
-    for (;;) {
-        const Fields f = b.waitFor("playerdata");
-        ASSERT_FALSE(f.isEmpty());
-        if (f.value(1).toInt() == slotA) {
-            EXPECT_EQ(f.value(9), "1");
-            break;
-        }
-    }
+    EXPECT_EQ(playerDataOf(b, slotA).value(9), "1"); // marked
     EXPECT_FALSE(notice(b, "Aria hits you for").isEmpty());
     EXPECT_FALSE(notice(a, "marked as a player-killer").isEmpty());
 
@@ -453,14 +454,7 @@ TEST_F(Rules, AttackingAPeacefulPlayerMarksAPlayerKiller) {
     const int slot = again.waitFor("loginok").value(1).toInt();
     ASSERT_FALSE(again.waitFor("checkformap").isEmpty());
     again.send("needmap", {"yes"});
-    for (;;) {
-        const Fields f = again.waitFor("playerdata");
-        ASSERT_FALSE(f.isEmpty());
-        if (f.value(1).toInt() == slot) {
-            EXPECT_EQ(f.value(9), "1");
-            break;
-        }
-    }
+    EXPECT_EQ(playerDataOf(again, slot).value(9), "1");
 }
 
 TEST_F(Rules, RequestsTheSendersStateForbidsGetANotice) {
