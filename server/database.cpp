@@ -186,7 +186,8 @@ bool Database::prepareAll() {
     nameTaken_ = prepare("SELECT 1 FROM characters WHERE name = ?1");
     insertChar_ = prepare(
         "INSERT INTO characters (account_id, slot, name, class, sex, sprite, level, exp, str, def, "
-        "speed, magi, points, hp, mp, sp, map, x, y, dir, inventory, worn, spells, pk_until) VALUES "
+        "speed, magi, points, hp, mp, sp, map, x, y, dir, inventory, worn, spells, pk_until) "
+        "VALUES "
         "(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, "
         "?20, ?21, ?22, ?23, ?24)");
     deleteChar_ = prepare("DELETE FROM characters WHERE account_id = ?1 AND slot = ?2");

@@ -140,9 +140,7 @@ void GameServer::onAttack(Session& s, const Request&) {
         const LiveNpc& n = live(p.ch.map).npcs[static_cast<std::size_t>(k)];
         const NpcRecord& def = *world_.npc(n.num);
         if (def.Behavior == NpcShopKeeper || (def.Behavior == NpcFriendly && def.ExpGiven == 0))
-            return notice(s.slot,
-                          QStringLiteral("%1 does not want to fight.").arg(NpcName(world_, n.num)),
-                          colour::Info);
+            return notice(s.slot, Text(text::NoFight).arg(NpcName(world_, n.num)), colour::Info);
         const rules::Blow b =
             rules::Strike(rules::PlayerAttack(p.ch, world_), rules::NpcDefence(def),
                           rules::CriticalChance(mine.speed), rules::BlockChance(def.Def) / 2,
@@ -150,11 +148,11 @@ void GameServer::onAttack(Session& s, const Request&) {
                           static_cast<int>(rng_.bounded(100)));
         const QString name = NpcName(world_, n.num);
         if (b.blocked) {
-            notice(s.slot, QStringLiteral("The %1 blocks your blow.").arg(name), colour::Info);
+            notice(s.slot, Text(text::NpcBlocksBlow).arg(name), colour::Info);
         } else {
             notice(s.slot,
-                   QStringLiteral("%1You hit the %2 for %3.")
-                       .arg(b.critical ? QStringLiteral("Critical hit! ") : QString(), name)
+                   Text(text::YouHitNpc)
+                       .arg(b.critical ? Text(text::CriticalHit) : QString(), name)
                        .arg(b.damage),
                    colour::Hit);
             wearOut(s.slot, true);
@@ -172,18 +170,17 @@ void GameServer::onAttack(Session& s, const Request&) {
                       static_cast<int>(rng_.bounded(100)), static_cast<int>(rng_.bounded(100)),
                       static_cast<int>(rng_.bounded(100)));
     if (b.blocked) {
-        notice(s.slot, QStringLiteral("%1 blocks your blow.").arg(v.ch.name), colour::Info);
-        notice(victim, QStringLiteral("You block %1's blow.").arg(p.ch.name), colour::Info);
+        notice(s.slot, Text(text::PlayerBlocksBlow).arg(v.ch.name), colour::Info);
+        notice(victim, Text(text::YouBlockPlayer).arg(p.ch.name), colour::Info);
         return;
     }
     markAttacker(s.slot, victim);
     notice(s.slot,
-           QStringLiteral("%1You hit %2 for %3.")
-               .arg(b.critical ? QStringLiteral("Critical hit! ") : QString(), v.ch.name)
+           Text(text::YouHitPlayer)
+               .arg(b.critical ? Text(text::CriticalHit) : QString(), v.ch.name)
                .arg(b.damage),
            colour::Hit);
-    notice(victim, QStringLiteral("%1 hits you for %2.").arg(p.ch.name).arg(b.damage),
-           colour::Hurt);
+    notice(victim, Text(text::PlayerHitsYou).arg(p.ch.name).arg(b.damage), colour::Hurt);
     wearOut(s.slot, true);
     wearOut(victim, false);
     hurtPlayer(victim, b.damage, s.slot, 0);
@@ -214,11 +211,11 @@ void GameServer::hurtNpc(int map, int k, int damage, int attacker) {
         n.target = attacker;
         n.nextBlowMs = std::max(n.nextBlowMs, nowMs() + rules::NpcAttackMs(def) / 2);
         if (first && !def.AttackSay.isBlank())
-            sendToMap(map, MessageBuilder(out::SayMsg)
-                               .text(QStringLiteral("%1: %2").arg(def.Name.trimmed(),
-                                                                  def.AttackSay.trimmed()))
-                               .num(colour::NpcSay)
-                               .take());
+            sendToMap(
+                map, MessageBuilder(out::SayMsg)
+                         .text(Text(text::SayLine).arg(def.Name.trimmed(), def.AttackSay.trimmed()))
+                         .num(colour::NpcSay)
+                         .take());
     }
     n.hp -= damage;
     if (n.hp > 0)
@@ -241,10 +238,7 @@ void GameServer::hurtNpc(int map, int k, int damage, int attacker) {
     OnlinePlayer* killer = player(attacker);
     if (!killer)
         return;
-    notice(attacker,
-           QStringLiteral("You killed the %1. +%2 experience.")
-               .arg(NpcName(world_, num))
-               .arg(def.ExpGiven),
+    notice(attacker, Text(text::YouKilledNpc).arg(NpcName(world_, num)).arg(def.ExpGiven),
            colour::Hit);
     // A party partner on the same map shares the experience.
     OnlinePlayer* partner = player(killer->partner);
@@ -275,10 +269,9 @@ void GameServer::killPlayer(int victim, int attacker, int npcNum) {
     const MapRecord* m = world_.map(map);
     const bool arena = m && m->Moral == MoralArena;
     OnlinePlayer* a = player(attacker);
-    const QString how =
-        npcNum ? QStringLiteral("%1 was killed by a %2.").arg(v->ch.name, NpcName(world_, npcNum))
-        : a    ? QStringLiteral("%1 was killed by %2.").arg(v->ch.name, a->ch.name)
-               : QStringLiteral("%1 has died.").arg(v->ch.name);
+    const QString how = npcNum ? Text(text::KilledByNpc).arg(v->ch.name, NpcName(world_, npcNum))
+                        : a    ? Text(text::KilledByPlayer).arg(v->ch.name, a->ch.name)
+                               : Text(text::HasDied).arg(v->ch.name);
     sendToMap(map, MessageBuilder(out::MapMsg).text(how).num(colour::Hurt).take());
     if (a && !arena)
         gainExp(attacker, qint64(v->ch.level) * 5);
@@ -302,9 +295,7 @@ void GameServer::killPlayer(int victim, int attacker, int npcNum) {
         x = world_.startX;
         y = world_.startY;
     }
-    notice(victim,
-           QStringLiteral("You have died. You wake up in %1.").arg(world_.map(to)->Name.trimmed()),
-           colour::Hurt);
+    notice(victim, Text(text::YouDied).arg(world_.map(to)->Name.trimmed()), colour::Hurt);
     sendVitals(victim);
     beginMapTransfer(victim, to, x, y); // saved there if it leads to another map
     sendStats(victim);
@@ -328,14 +319,11 @@ void GameServer::gainExp(int slot, qint64 exp) {
         p->ch.mp = p->maxMp;
         p->ch.sp = p->maxSp;
         sendVitals(slot);
-        notice(slot,
-               QStringLiteral("You reached level %1! You have %2 statistic points to spend.")
-                   .arg(p->ch.level)
-                   .arg(p->ch.statPoints),
+        notice(slot, Text(text::YouLevelUp).arg(p->ch.level).arg(p->ch.statPoints),
                colour::Arrival);
         sendToMap(p->ch.map,
                   MessageBuilder(out::MapMsg)
-                      .text(QStringLiteral("%1 reached level %2.").arg(p->ch.name).arg(p->ch.level))
+                      .text(Text(text::OtherLevelUp).arg(p->ch.name).arg(p->ch.level))
                       .num(colour::Arrival)
                       .take(),
                   slot);
@@ -370,11 +358,10 @@ void GameServer::wearOut(int slot, bool weapon) {
         if (it.Durability % 10 == 0 || it.Durability <= 5)
             sendInvSlot(slot, inv);
         if (it.Durability == 5)
-            notice(slot, QStringLiteral("Your %1 is nearly worn out.").arg(def->Name.trimmed()),
-                   colour::Refusal);
+            notice(slot, Text(text::NearlyWornOut).arg(def->Name.trimmed()), colour::Refusal);
         return;
     }
-    notice(slot, QStringLiteral("Your %1 broke!").arg(def->Name.trimmed()), colour::Refusal);
+    notice(slot, Text(text::ItemBroke).arg(def->Name.trimmed()), colour::Refusal);
     takeOff(*p, inv);
     it = {};
     sendInvSlot(slot, inv);
@@ -420,8 +407,8 @@ void GameServer::npcTick(int map, LiveMap& lm, qint64 now) {
                 if (!def.AttackSay.isBlank())
                     send(*player(n.target)->session,
                          MessageBuilder(out::SayMsg)
-                             .text(QStringLiteral("%1: %2").arg(def.Name.trimmed(),
-                                                                def.AttackSay.trimmed()))
+                             .text(Text(text::SayLine)
+                                       .arg(def.Name.trimmed(), def.AttackSay.trimmed()))
                              .num(colour::NpcSay)
                              .take());
             }
@@ -449,13 +436,12 @@ void GameServer::npcTick(int map, LiveMap& lm, qint64 now) {
                 static_cast<int>(rng_.bounded(100)));
             const QString name = def.Name.trimmed();
             if (b.blocked) {
-                notice(victim, QStringLiteral("You block the %1's attack.").arg(name),
-                       colour::Info);
+                notice(victim, Text(text::YouBlockNpc).arg(name), colour::Info);
                 continue;
             }
             notice(victim,
-                   QStringLiteral("%1The %2 hits you for %3.")
-                       .arg(b.critical ? QStringLiteral("Critical hit! ") : QString(), name)
+                   Text(text::NpcHitsYou)
+                       .arg(b.critical ? Text(text::CriticalHit) : QString(), name)
                        .arg(b.damage),
                    colour::Hurt);
             wearOut(victim, false);
@@ -499,7 +485,7 @@ void GameServer::leftMap(int slot, int map) {
     if (p->shop) {
         const ShopRecord& sh = world_.shops[static_cast<std::size_t>(p->shop)];
         if (!sh.LeaveSay.isBlank())
-            notice(slot, QStringLiteral("%1: %2").arg(sh.Name.trimmed(), sh.LeaveSay.trimmed()),
+            notice(slot, Text(text::SayLine).arg(sh.Name.trimmed(), sh.LeaveSay.trimmed()),
                    colour::NpcSay);
         p->shop = 0;
     }

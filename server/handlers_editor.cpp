@@ -109,7 +109,7 @@ void GameServer::onSaveItem(Session& s, const Request& r) {
                   .num(it.BonusStat)
                   .num(it.BonusAmount)
                   .take());
-    staffReply(s.slot, QStringLiteral("Item %1 (%2) saved.").arg(n).arg(it.Name.trimmed()));
+    staffReply(s.slot, Text(text::ItemSaved).arg(n).arg(it.Name.trimmed()));
 }
 
 void GameServer::onSaveNpc(Session& s, const Request& r) {
@@ -126,7 +126,7 @@ void GameServer::onSaveNpc(Session& s, const Request& r) {
     world_.npcs[static_cast<std::size_t>(n)] = npc;
     sendToAll(
         MessageBuilder(out::UpdateNpc).num(n).trimmed(npc.Name.trimmed()).num(npc.Sprite).take());
-    staffReply(s.slot, QStringLiteral("NPC %1 (%2) saved.").arg(n).arg(npc.Name.trimmed()));
+    staffReply(s.slot, Text(text::NpcSaved).arg(n).arg(npc.Name.trimmed()));
 }
 
 void GameServer::onSaveShop(Session& s, const Request& r) {
@@ -142,7 +142,7 @@ void GameServer::onSaveShop(Session& s, const Request& r) {
         return;
     world_.shops[static_cast<std::size_t>(n)] = shop;
     sendToAll(MessageBuilder(out::UpdateShop).num(n).trimmed(shop.Name.trimmed()).take());
-    staffReply(s.slot, QStringLiteral("Shop %1 (%2) saved.").arg(n).arg(shop.Name.trimmed()));
+    staffReply(s.slot, Text(text::ShopSaved).arg(n).arg(shop.Name.trimmed()));
 }
 
 void GameServer::onSaveSpell(Session& s, const Request& r) {
@@ -158,7 +158,7 @@ void GameServer::onSaveSpell(Session& s, const Request& r) {
         return;
     world_.spells[static_cast<std::size_t>(n)] = spell;
     sendToAll(MessageBuilder(out::UpdateSpell).num(n).trimmed(spell.Name.trimmed()).take());
-    staffReply(s.slot, QStringLiteral("Spell %1 (%2) saved.").arg(n).arg(spell.Name.trimmed()));
+    staffReply(s.slot, Text(text::SpellSaved).arg(n).arg(spell.Name.trimmed()));
 }
 
 void GameServer::onMapData(Session& s, const Request& r) {
@@ -171,7 +171,7 @@ void GameServer::onMapData(Session& s, const Request& r) {
     auto read = [&](const Request& q, int& num, MapRecord& o, QString& p) {
         if (q.number(1, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()) != here) {
             num = q.number(1, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
-            p = QStringLiteral("you can only send the map you stand on (map %1).").arg(here);
+            p = Text(text::OnlyMapYouStandOn).arg(here);
             return false;
         }
         return ReadMapEdit(q, world_, num, o, p);
@@ -184,10 +184,7 @@ void GameServer::onMapData(Session& s, const Request& r) {
     world_.maps[n] = m;
     spawnMapContents(n);
     resendMap(n);
-    staffReply(s.slot, QStringLiteral("Map %1 (%2) saved as revision %3.")
-                           .arg(n)
-                           .arg(m.Name.trimmed())
-                           .arg(m.Revision));
+    staffReply(s.slot, Text(text::MapSaved).arg(n).arg(m.Name.trimmed()).arg(m.Revision));
 }
 
 } // namespace halvora::server

@@ -130,12 +130,12 @@ void GameServer::onUseItem(Session& s, const Request& r) {
         const auto e = static_cast<std::size_t>(EquipSlotOf(def->Kind));
         if (p.ch.worn[e] == invSlot) {
             p.ch.worn[e] = 0;
-            notice(s.slot, QStringLiteral("You take off the %1.").arg(name), colour::Info);
+            notice(s.slot, Text(text::TakeOff).arg(name), colour::Info);
         } else {
             if (slot.Durability <= 0)
                 slot.Durability = static_cast<std::int16_t>(std::max<int>(1, def->Arg1));
             p.ch.worn[e] = invSlot;
-            notice(s.slot, QStringLiteral("You put on the %1.").arg(name), colour::Info);
+            notice(s.slot, Text(text::PutOn).arg(name), colour::Info);
         }
         p.dirty = true;
         sendWorn(s.slot);
@@ -154,8 +154,7 @@ void GameServer::onUseItem(Session& s, const Request& r) {
         v = add ? std::min(max[vital], v + std::max<int>(0, def->Arg1))
                 : v - std::max<int>(0, def->Arg1);
         UseOne(slot);
-        done(add ? QStringLiteral("You drink the %1.").arg(name)
-                 : QStringLiteral("You drink the %1. It tastes foul!").arg(name),
+        done(add ? Text(text::Drink).arg(name) : Text(text::DrinkFoul).arg(name),
              add ? colour::Info : colour::Hurt);
         if (vital == 0 && v <= 0)
             return killPlayer(s.slot, 0, 0);
@@ -170,28 +169,26 @@ void GameServer::onUseItem(Session& s, const Request& r) {
                                     ? &world_.spells[static_cast<std::size_t>(spell)]
                                     : nullptr;
         if (!sp || sp->Name.isBlank())
-            return notice(s.slot, QStringLiteral("The %1 is blank.").arg(name), colour::Refusal);
+            return notice(s.slot, Text(text::ScrollBlank).arg(name), colour::Refusal);
         const QString spellName = sp->Name.trimmed();
         if (sp->ClassReq > 0 && sp->ClassReq - 1 != p.ch.classIndex &&
             sp->ClassReq - 1 < static_cast<int>(world_.classes.size()))
             return notice(s.slot,
-                          QStringLiteral("Only a %1 can learn %2.")
+                          Text(text::OnlyClassLearns)
                               .arg(world_.classes[sp->ClassReq - 1u].Name.trimmed(), spellName),
                           colour::Refusal);
         int freeSlot = 0;
         for (int i = SpellListSize; i >= 1; --i) {
             if (p.ch.spells[static_cast<std::size_t>(i)] == spell)
-                return notice(s.slot, QStringLiteral("You already know %1.").arg(spellName),
-                              colour::Refusal);
+                return notice(s.slot, Text(text::AlreadyKnown).arg(spellName), colour::Refusal);
             if (!p.ch.spells[static_cast<std::size_t>(i)])
                 freeSlot = i;
         }
         if (!freeSlot)
-            return notice(s.slot, QStringLiteral("You cannot learn any more spells."),
-                          colour::Refusal);
+            return notice(s.slot, Text(text::NoRoomForSpells), colour::Refusal);
         p.ch.spells[static_cast<std::size_t>(freeSlot)] = spell;
         UseOne(slot);
-        done(QStringLiteral("You learn %1.").arg(spellName), colour::Arrival);
+        done(Text(text::YouLearn).arg(spellName), colour::Arrival);
         return;
     }
     case ItemKey: {
@@ -201,21 +198,21 @@ void GameServer::onUseItem(Session& s, const Request& r) {
         const MapRecord& m = *world_.map(p.ch.map);
         if (!MapRecord::InBounds(x, y) || m.tile(x, y).Attribute != TileKey ||
             m.tile(x, y).Arg1 != slot.ItemNum)
-            return notice(s.slot, QStringLiteral("The key fits nothing here."), colour::Info);
+            return notice(s.slot, Text(text::KeyFitsNothing), colour::Info);
         openDoor(p.ch.map, x, y);
         if (m.tile(x, y).Arg2 == 1) {
             UseOne(slot);
-            done(QStringLiteral("The door opens. The key stays in the lock."), colour::Info);
+            done(Text(text::DoorOpensKeyStays), colour::Info);
         } else {
-            notice(s.slot, QStringLiteral("The door opens."), colour::Info);
+            notice(s.slot, Text(text::DoorOpens), colour::Info);
         }
         savePlayer(s.slot);
         return;
     }
     case ItemCurrency:
-        return notice(s.slot, QStringLiteral("Money is spent in shops."), colour::Info);
+        return notice(s.slot, Text(text::MoneyIsForShops), colour::Info);
     default:
-        return notice(s.slot, QStringLiteral("You cannot use the %1.").arg(name), colour::Info);
+        return notice(s.slot, Text(text::CannotUse).arg(name), colour::Info);
     }
 }
 
@@ -240,9 +237,8 @@ void GameServer::onMapDropItem(Session& s, const Request& r) {
     if (!dropOnMap(p.ch.map, p.ch.x, p.ch.y, slot.ItemNum, dropped, slot.Durability, true))
         return notice(s.slot, Text(text::NoRoomToDrop), colour::Refusal);
     notice(s.slot,
-           currency || dropped > 1
-               ? QStringLiteral("You drop %1 %2.").arg(dropped).arg(def->Name.trimmed())
-               : QStringLiteral("You drop the %1.").arg(def->Name.trimmed()),
+           currency || dropped > 1 ? Text(text::DropAmount).arg(dropped).arg(def->Name.trimmed())
+                                   : Text(text::DropOne).arg(def->Name.trimmed()),
            colour::Info);
     const bool wasWorn = std::find(p.ch.worn.begin(), p.ch.worn.end(), invSlot) != p.ch.worn.end();
     if (currency && dropped < held) {

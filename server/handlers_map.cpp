@@ -159,7 +159,7 @@ void GameServer::enterGame(Session& s, Character ch) {
                 .num(me.ch.magi)
                 .take());
     beginMapTransfer(slot, me.ch.map, me.ch.x, me.ch.y);
-    const QString joined = QStringLiteral("%1 has entered Halvora.").arg(me.ch.name);
+    const QString joined = Text(text::HasEntered).arg(me.ch.name);
     sendToAll(MessageBuilder(out::PlayerMsg).text(joined).num(colour::Arrival).take(), slot);
 }
 
@@ -179,7 +179,7 @@ void GameServer::leaveGame(int slot) {
     // An empty name and map 0 hide the slot on every client.
     sendToAll(playerData(slot));
     sendToAll(MessageBuilder(out::PlayerMsg)
-                  .text(QStringLiteral("%1 has left Halvora.").arg(name))
+                  .text(Text(text::HasLeft).arg(name))
                   .num(colour::Arrival)
                   .take());
 }

@@ -33,7 +33,7 @@ void GameServer::onTrade(Session& s, const Request&) {
     if (!sh || sh->Name.isBlank())
         return notice(s.slot, Text(text::NoShop), colour::Refusal);
     if (p.shop != shop && !sh->JoinSay.isBlank())
-        notice(s.slot, QStringLiteral("%1: %2").arg(sh->Name.trimmed(), sh->JoinSay.trimmed()),
+        notice(s.slot, Text(text::SayLine).arg(sh->Name.trimmed(), sh->JoinSay.trimmed()),
                colour::NpcSay);
     p.shop = shop;
     MessageBuilder b(out::Trade);
@@ -62,16 +62,14 @@ void GameServer::onTradeRequest(Session& s, const Request& r) {
         if (LineOffered(sh->Trades[static_cast<std::size_t>(t)]) && ++n == row)
             line = &sh->Trades[static_cast<std::size_t>(t)];
     if (!line || !world_.itemDefined(line->GiveItem) || !world_.itemDefined(line->GetItem))
-        return notice(s.slot, QStringLiteral("That trade is not offered here."), colour::Refusal);
+        return notice(s.slot, Text(text::TradeNotOffered), colour::Refusal);
     const ItemRecord& give = *world_.item(line->GiveItem);
     const ItemRecord& get = *world_.item(line->GetItem);
     const int giveValue = std::max(0, line->GiveValue);
     const int getValue = std::max(1, line->GetValue);
     if (countItem(p, line->GiveItem) < giveValue)
-        return notice(
-            s.slot,
-            QStringLiteral("You need %1 %2 for that.").arg(giveValue).arg(give.Name.trimmed()),
-            colour::Refusal);
+        return notice(s.slot, Text(text::YouNeed).arg(giveValue).arg(give.Name.trimmed()),
+                      colour::Refusal);
     // Room for what is bought: a free slot, or a stack it joins.
     bool room = false;
     for (int i = 1; i <= InventorySize && !room; ++i) {
@@ -95,7 +93,7 @@ void GameServer::onTradeRequest(Session& s, const Request& r) {
     p.dirty = true;
     savePlayer(s.slot);
     notice(s.slot,
-           QStringLiteral("You trade %1 %2 for %3 %4.")
+           Text(text::YouTrade)
                .arg(giveValue)
                .arg(give.Name.trimmed())
                .arg(IsEquipmentKind(get.Kind) ? got : getValue)
@@ -121,16 +119,15 @@ void GameServer::onFixItem(Session& s, const Request& r) {
         return notice(s.slot, Text(text::EmptyInventorySlot), colour::Refusal);
     const QString name = def->Name.trimmed();
     if (!IsEquipmentKind(def->Kind) || def->Unbreakable || def->Arg1 <= 0)
-        return notice(s.slot, QStringLiteral("The %1 cannot be repaired.").arg(name),
-                      colour::Refusal);
+        return notice(s.slot, Text(text::CannotRepair).arg(name), colour::Refusal);
     if (slot.Durability <= 0 || slot.Durability >= def->Arg1)
-        return notice(s.slot, QStringLiteral("The %1 is as good as new.").arg(name), colour::Info);
+        return notice(s.slot, Text(text::AsGoodAsNew).arg(name), colour::Info);
     const int price = rules::RepairPrice(*def, slot.Durability);
     const int money = CurrencyItem(world_);
     if (price > 0 && (!money || countItem(p, money) < price))
         return notice(
             s.slot,
-            QStringLiteral("Repairing the %1 costs %2 %3.")
+            Text(text::RepairCosts)
                 .arg(name)
                 .arg(price)
                 .arg(money ? world_.item(money)->Name.trimmed() : QStringLiteral("coins")),
@@ -142,10 +139,7 @@ void GameServer::onFixItem(Session& s, const Request& r) {
     sendInvSlot(s.slot, invSlot);
     savePlayer(s.slot);
     notice(s.slot,
-           QStringLiteral("Your %1 is repaired for %2 %3.")
-               .arg(name)
-               .arg(price)
-               .arg(world_.item(money)->Name.trimmed()),
+           Text(text::Repaired).arg(name).arg(price).arg(world_.item(money)->Name.trimmed()),
            colour::Info);
 }
 
@@ -161,9 +155,7 @@ void GameServer::onInnSleep(Session& s, const Request&) {
     if (price > 0 && money) {
         if (countItem(p, money) < price)
             return notice(s.slot,
-                          QStringLiteral("A bed costs %1 %2.")
-                              .arg(price)
-                              .arg(world_.item(money)->Name.trimmed()),
+                          Text(text::BedCosts).arg(price).arg(world_.item(money)->Name.trimmed()),
                           colour::Refusal);
         takeItem(s.slot, money, price);
     }
@@ -173,7 +165,7 @@ void GameServer::onInnSleep(Session& s, const Request&) {
     p.dirty = true;
     sendVitals(s.slot);
     savePlayer(s.slot);
-    notice(s.slot, QStringLiteral("You sleep soundly and wake up refreshed."), colour::Info);
+    notice(s.slot, Text(text::SleptWell), colour::Info);
 }
 
 } // namespace halvora::server

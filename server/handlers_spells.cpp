@@ -28,18 +28,14 @@ void GameServer::onCast(Session& s, const Request& r) {
     const QString name = sp->Name.trimmed();
     const qint64 now = nowMs();
     if (now - p.lastActionMs < rules::ActionCooldownMs)
-        return notice(s.slot, QStringLiteral("You are not ready to cast again."), colour::Refusal);
+        return notice(s.slot, Text(text::NotReadyToCast), colour::Refusal);
     if (sp->ClassReq > 0 && sp->ClassReq - 1 != p.ch.classIndex)
-        return notice(s.slot, QStringLiteral("Your class cannot cast %1.").arg(name),
-                      colour::Refusal);
+        return notice(s.slot, Text(text::ClassCannotCast).arg(name), colour::Refusal);
     if (p.ch.level < sp->LevelReq)
-        return notice(
-            s.slot, QStringLiteral("You must be level %1 to cast %2.").arg(sp->LevelReq).arg(name),
-            colour::Refusal);
+        return notice(s.slot, Text(text::LevelToCast).arg(sp->LevelReq).arg(name), colour::Refusal);
     const int cost = rules::ManaCost(*sp);
     if (p.ch.mp < cost)
-        return notice(s.slot, QStringLiteral("You need %1 mana to cast %2.").arg(cost).arg(name),
-                      colour::Refusal);
+        return notice(s.slot, Text(text::ManaToCast).arg(cost).arg(name), colour::Refusal);
     const int power = rules::SpellPower(*sp, rules::EffectiveStats(p.ch, world_).magi);
 
     // Harmful spells go to the first NPC or player ahead; helpful ones to the player faced
@@ -49,15 +45,12 @@ void GameServer::onCast(Session& s, const Request& r) {
     if (harmful) {
         k = npcFaced(p, rules::SpellRange, &victim);
         if (!k && !victim)
-            return notice(s.slot, QStringLiteral("There is nothing to cast %1 at.").arg(name),
-                          colour::Refusal);
+            return notice(s.slot, Text(text::NothingToCastAt).arg(name), colour::Refusal);
         if (k) {
             const NpcRecord& def =
                 *world_.npc(live(p.ch.map).npcs[static_cast<std::size_t>(k)].num);
             if (def.Behavior == NpcShopKeeper || (def.Behavior == NpcFriendly && def.ExpGiven == 0))
-                return notice(s.slot,
-                              QStringLiteral("%1 does not want to fight.").arg(def.Name.trimmed()),
-                              colour::Info);
+                return notice(s.slot, Text(text::NoFight).arg(def.Name.trimmed()), colour::Info);
         } else if (!mayHurt(s.slot, victim, true)) {
             return;
         }
@@ -70,7 +63,7 @@ void GameServer::onCast(Session& s, const Request& r) {
     }
     if (sp->Kind == SpellGiveItem) {
         if (!world_.itemDefined(sp->Arg1))
-            return notice(s.slot, QStringLiteral("%1 fizzles.").arg(name), colour::Refusal);
+            return notice(s.slot, Text(text::Fizzles).arg(name), colour::Refusal);
         const ItemRecord& it = *world_.item(sp->Arg1);
         const int got = giveItem(p, sp->Arg1, std::max<int>(1, sp->Arg2),
                                  IsEquipmentKind(it.Kind) ? it.Arg1 : 0);
@@ -86,7 +79,7 @@ void GameServer::onCast(Session& s, const Request& r) {
     sendToMap(p.ch.map, MessageBuilder(out::Attack).num(s.slot).take(), s.slot);
     if (sp->Kind == SpellGiveItem)
         return notice(s.slot,
-                      QStringLiteral("You cast %1 and receive %2 %3.")
+                      Text(text::CastReceive)
                           .arg(name)
                           .arg(std::max<int>(1, sp->Arg2))
                           .arg(world_.item(sp->Arg1)->Name.trimmed()),
@@ -97,8 +90,8 @@ void GameServer::onCast(Session& s, const Request& r) {
         const QString npcName = world_.npc(n.num)->Name.trimmed();
         const int damage = sp->Kind == SpellSubHP ? power : 0;
         notice(s.slot,
-               damage ? QStringLiteral("Your %1 hits the %2 for %3.").arg(name, npcName).arg(damage)
-                      : QStringLiteral("Your %1 weakens the %2.").arg(name, npcName),
+               damage ? Text(text::SpellHitsNpc).arg(name, npcName).arg(damage)
+                      : Text(text::SpellWeakensNpc).arg(name, npcName),
                colour::Hit);
         hurtNpc(p.ch.map, k, damage, s.slot);
         return;
@@ -116,15 +109,12 @@ void GameServer::onCast(Session& s, const Request& r) {
         send(*t.session, MessageBuilder(names[vital]).num(max[vital]).num(v).take());
         if (victim == s.slot)
             notice(s.slot,
-                   QStringLiteral("You cast %1 and regain %2 %3.")
-                       .arg(name)
-                       .arg(power)
-                       .arg(QLatin1String(words[vital])),
+                   Text(text::CastRegain).arg(name).arg(power).arg(QLatin1String(words[vital])),
                    colour::Info);
         else {
-            notice(s.slot, QStringLiteral("You cast %1 on %2.").arg(name, t.ch.name), colour::Info);
+            notice(s.slot, Text(text::CastOn).arg(name, t.ch.name), colour::Info);
             notice(victim,
-                   QStringLiteral("%1 casts %2 on you: +%3 %4.")
+                   Text(text::CastOnYou)
                        .arg(p.ch.name, name)
                        .arg(power)
                        .arg(QLatin1String(words[vital])),
@@ -134,17 +124,15 @@ void GameServer::onCast(Session& s, const Request& r) {
     }
     markAttacker(s.slot, victim);
     notice(s.slot,
-           QStringLiteral("Your %1 hits %2: -%3 %4.")
+           Text(text::SpellHitsPlayer)
                .arg(name, t.ch.name)
                .arg(power)
                .arg(QLatin1String(words[vital])),
            colour::Hit);
-    notice(victim,
-           QStringLiteral("%1's %2 hits you: -%3 %4.")
-               .arg(p.ch.name, name)
-               .arg(power)
-               .arg(QLatin1String(words[vital])),
-           colour::Hurt);
+    notice(
+        victim,
+        Text(text::SpellHitsYou).arg(p.ch.name, name).arg(power).arg(QLatin1String(words[vital])),
+        colour::Hurt);
     if (vital == 0)
         return hurtPlayer(victim, power, s.slot, 0);
     int& v = *cur[vital];
@@ -163,9 +151,7 @@ void GameServer::onUseStatPoint(Session& s, const Request& r) {
     const char* words[] = {"strength", "defense", "magic", "speed"};
     int& v = *stat[code];
     if (v >= rules::MaxStat) {
-        notice(s.slot,
-               QStringLiteral("Your %1 cannot rise any further.").arg(QLatin1String(words[code])),
-               colour::Refusal);
+        notice(s.slot, Text(text::StatAtMost).arg(QLatin1String(words[code])), colour::Refusal);
         return sendStats(s.slot);
     }
     ++v;
@@ -173,10 +159,7 @@ void GameServer::onUseStatPoint(Session& s, const Request& r) {
     p.dirty = true;
     refreshMaxVitals(s.slot);
     notice(s.slot,
-           QStringLiteral("Your %1 rises to %2. %3 points left.")
-               .arg(QLatin1String(words[code]))
-               .arg(v)
-               .arg(p.ch.statPoints),
+           Text(text::StatRises).arg(QLatin1String(words[code])).arg(v).arg(p.ch.statPoints),
            colour::Arrival);
     sendStats(s.slot);
     sendVitals(s.slot);

@@ -18,7 +18,7 @@ QString Who(const QString& name) {
 
 QString MapName(const World& w, int map) {
     const MapRecord* m = w.map(map);
-    return QStringLiteral("%1 (map %2)").arg(m ? m->Name.trimmed() : QStringLiteral("?")).arg(map);
+    return Text(text::MapAndNumber).arg(m ? m->Name.trimmed() : QStringLiteral("?")).arg(map);
 }
 
 constexpr int MaxMotd = 200;
@@ -77,10 +77,7 @@ void GameServer::resendMap(int map) {
 
 void GameServer::onRequestLocation(Session& s, const Request&) {
     const OnlinePlayer& p = *player(s.slot);
-    staffReply(s.slot, QStringLiteral("You are on %1 at %2, %3.")
-                           .arg(MapName(world_, p.ch.map))
-                           .arg(p.ch.x)
-                           .arg(p.ch.y));
+    staffReply(s.slot, Text(text::YouAreAt).arg(MapName(world_, p.ch.map)).arg(p.ch.x).arg(p.ch.y));
 }
 
 void GameServer::onWarpMeTo(Session& s, const Request& r) {
@@ -91,16 +88,13 @@ void GameServer::onWarpMeTo(Session& s, const Request& r) {
     if (!target)
         return notice(s.slot, Text(text::NotOnline).arg(Who(name)), colour::Refusal);
     if (target == s.slot)
-        return notice(s.slot, QStringLiteral("You cannot warp to yourself."), colour::Refusal);
+        return notice(s.slot, Text(text::WarpToYourself), colour::Refusal);
     const Character& t = player(target)->ch;
     if (!warpPlayer(s.slot, t.map, t.x, t.y))
-        return notice(s.slot, QStringLiteral("There is no free tile near %1.").arg(t.name),
-                      colour::Refusal);
+        return notice(s.slot, Text(text::NoFreeTileNear).arg(t.name), colour::Refusal);
     const Character& me = player(s.slot)->ch;
-    staffReply(s.slot, QStringLiteral("You warped to %1 on %2 at %3, %4.")
-                           .arg(t.name, MapName(world_, me.map))
-                           .arg(me.x)
-                           .arg(me.y));
+    staffReply(s.slot,
+               Text(text::YouWarpedTo).arg(t.name, MapName(world_, me.map)).arg(me.x).arg(me.y));
 }
 
 void GameServer::onWarpToMe(Session& s, const Request& r) {
@@ -111,16 +105,14 @@ void GameServer::onWarpToMe(Session& s, const Request& r) {
     if (!target)
         return notice(s.slot, Text(text::NotOnline).arg(Who(name)), colour::Refusal);
     if (target == s.slot)
-        return notice(s.slot, QStringLiteral("You are already here."), colour::Refusal);
+        return notice(s.slot, Text(text::AlreadyHere), colour::Refusal);
     const Character& me = player(s.slot)->ch;
     if (!warpPlayer(target, me.map, me.x, me.y))
-        return notice(s.slot, QStringLiteral("There is no free tile near you."), colour::Refusal);
+        return notice(s.slot, Text(text::NoFreeTileNearYou), colour::Refusal);
     const Character& t = player(target)->ch;
-    notice(target, QStringLiteral("%1 warped you to them.").arg(me.name), colour::StaffReply);
-    staffReply(s.slot, QStringLiteral("You warped %1 to you, on %2 at %3, %4.")
-                           .arg(t.name, MapName(world_, t.map))
-                           .arg(t.x)
-                           .arg(t.y));
+    notice(target, Text(text::WarpedYou).arg(me.name), colour::StaffReply);
+    staffReply(s.slot,
+               Text(text::YouWarpedToYou).arg(t.name, MapName(world_, t.map)).arg(t.x).arg(t.y));
 }
 
 void GameServer::onWarpTo(Session& s, const Request& r) {
@@ -131,13 +123,8 @@ void GameServer::onWarpTo(Session& s, const Request& r) {
         return notice(s.slot, Text(text::NoSuchMap).arg(map), colour::Refusal);
     const Character& me = player(s.slot)->ch;
     if (!warpPlayer(s.slot, map, me.x, me.y))
-        return notice(s.slot,
-                      QStringLiteral("There is no free tile on %1.").arg(MapName(world_, map)),
-                      colour::Refusal);
-    staffReply(s.slot, QStringLiteral("You warped to %1 at %2, %3.")
-                           .arg(MapName(world_, map))
-                           .arg(me.x)
-                           .arg(me.y));
+        return notice(s.slot, Text(text::NoFreeTileOn).arg(MapName(world_, map)), colour::Refusal);
+    staffReply(s.slot, Text(text::YouWarpedToMap).arg(MapName(world_, map)).arg(me.x).arg(me.y));
 }
 
 void GameServer::onKick(Session& s, const Request& r) {
@@ -148,18 +135,18 @@ void GameServer::onKick(Session& s, const Request& r) {
     OnlinePlayer& t = *player(target);
     const OnlinePlayer& me = *player(s.slot);
     if (target == s.slot)
-        return notice(s.slot, QStringLiteral("You cannot kick yourself."), colour::Refusal);
+        return notice(s.slot, Text(text::KickYourself), colour::Refusal);
     if (t.access > me.access)
         return notice(s.slot, Text(text::AboveYourLevel).arg(t.ch.name), colour::Refusal);
     const QString kicked = t.ch.name;
     alert(*t.session, Text(text::KickedBy).arg(me.ch.name).toStdString());
     t.session->closeSoon();
     sendToAll(MessageBuilder(out::GlobalMsg)
-                  .text(QStringLiteral("%1 has been kicked by %2.").arg(kicked, me.ch.name))
+                  .text(Text(text::WasKicked).arg(kicked, me.ch.name))
                   .num(colour::Global)
                   .take(),
               target);
-    staffReply(s.slot, QStringLiteral("You kicked %1.").arg(kicked));
+    staffReply(s.slot, Text(text::YouKicked).arg(kicked));
 }
 
 void GameServer::onKillThePlayer(Session& s, const Request& r) {
@@ -185,7 +172,7 @@ void GameServer::onBan(Session& s, const Request& r) {
     if (!account)
         return notice(s.slot, Text(text::NoSuchPlayer).arg(Who(name)), colour::Refusal);
     if (account->id == s.accountId)
-        return notice(s.slot, QStringLiteral("You cannot ban yourself."), colour::Refusal);
+        return notice(s.slot, Text(text::BanYourself), colour::Refusal);
     const int level = target ? player(target)->access : accessFor(account->id, account->access);
     const QString character = target ? player(target)->ch.name : name;
     if (level > me.access)
@@ -199,20 +186,20 @@ void GameServer::onBan(Session& s, const Request& r) {
             other->closeSoon();
         }
     sendToAll(MessageBuilder(out::GlobalMsg)
-                  .text(QStringLiteral("%1 has been banned by %2.").arg(character, me.ch.name))
+                  .text(Text(text::WasBanned).arg(character, me.ch.name))
                   .num(colour::Global)
                   .take(),
               target);
-    staffReply(s.slot, QStringLiteral("You banned %1 (account %2).").arg(character, account->name));
+    staffReply(s.slot, Text(text::YouBanned).arg(character, account->name));
 }
 
 void GameServer::onBanList(Session& s, const Request&) {
     const auto bans = db_.bans();
     if (bans.empty())
-        return staffReply(s.slot, QStringLiteral("The ban list is empty."));
-    staffReply(s.slot, QStringLiteral("Ban list (%1):").arg(bans.size()));
+        return staffReply(s.slot, Text(text::BanListEmpty));
+    staffReply(s.slot, Text(text::BanListHead).arg(bans.size()));
     for (const auto& b : bans)
-        staffReply(s.slot, QStringLiteral("%1 (account %2), banned by %3 on %4")
+        staffReply(s.slot, Text(text::BanListLine)
                                .arg(b.character, b.account, b.by,
                                     QDateTime::fromSecsSinceEpoch(b.when).toUTC().toString(
                                         QStringLiteral("yyyy-MM-dd HH:mm 'UTC'"))));
@@ -222,22 +209,19 @@ void GameServer::onBanDestroy(Session& s, const Request&) {
     const int removed = db_.clearBans();
     if (removed < 0)
         return notice(s.slot, Text(text::StorageFailed), colour::Refusal);
-    staffReply(s.slot, QStringLiteral("You cleared the ban list (%1 ban%2 lifted).")
-                           .arg(removed)
-                           .arg(removed == 1 ? "" : "s"));
+    staffReply(s.slot, Text(text::BansCleared).arg(removed).arg(removed == 1 ? "" : "s"));
 }
 
 void GameServer::onSetSprite(Session& s, const Request& r) {
     const int sprite =
         r.number(1, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
     if (sprite < 0 || sprite > 32767 || BuiltinCatalogue().name(ArtKind::Sprite, sprite).isEmpty())
-        return notice(s.slot, QStringLiteral("There is no sprite %1.").arg(sprite),
-                      colour::Refusal);
+        return notice(s.slot, Text(text::NoSuchSprite).arg(sprite), colour::Refusal);
     OnlinePlayer& p = *player(s.slot);
     p.ch.sprite = sprite;
     p.dirty = true;
     sendToAll(playerData(s.slot));
-    staffReply(s.slot, QStringLiteral("Your sprite is now %1.").arg(sprite));
+    staffReply(s.slot, Text(text::SpriteNow).arg(sprite));
 }
 
 void GameServer::onSetAccess(Session& s, const Request& r) {
@@ -245,9 +229,7 @@ void GameServer::onSetAccess(Session& s, const Request& r) {
     const int level = r.number(2, 0, 255);
     const OnlinePlayer& me = *player(s.slot);
     if (level > me.access)
-        return notice(s.slot,
-                      QStringLiteral("You cannot give a level above your own (%1).").arg(me.access),
-                      colour::Refusal);
+        return notice(s.slot, Text(text::LevelAboveYours).arg(me.access), colour::Refusal);
     const int target = findOnline(name);
     const std::optional<Account> account = db_.accountOfCharacter(name);
     if (!account)
@@ -264,15 +246,11 @@ void GameServer::onSetAccess(Session& s, const Request& r) {
         t.session->accountAccess = level;
         sendToAll(playerData(target));
         if (target != s.slot)
-            notice(target,
-                   QStringLiteral("%1 set your staff level to %2.").arg(me.ch.name).arg(level),
-                   colour::StaffReply);
+            notice(target, Text(text::SetYourLevel).arg(me.ch.name).arg(level), colour::StaffReply);
     }
-    QString line = QStringLiteral("%1's staff level is now %2.").arg(character).arg(level);
+    QString line = Text(text::LevelNow).arg(character).arg(level);
     if (const int fixed = accessFor(account->id, level); fixed != level)
-        line += QStringLiteral(" The server's settings give that account level %1 at its next "
-                               "login.")
-                    .arg(fixed);
+        line += Text(text::SettingsGiveLevel).arg(fixed);
     staffReply(s.slot, line);
 }
 
@@ -282,7 +260,7 @@ void GameServer::onMapRespawn(Session& s, const Request&) {
     const int map = player(s.slot)->ch.map;
     spawnMapContents(map);
     resendMap(map);
-    staffReply(s.slot, QStringLiteral("You respawned %1.").arg(MapName(world_, map)));
+    staffReply(s.slot, Text(text::YouRespawned).arg(MapName(world_, map)));
 }
 
 void GameServer::onSetMotd(Session& s, const Request& r) {
@@ -290,9 +268,7 @@ void GameServer::onSetMotd(Session& s, const Request& r) {
     if (!db_.setValue(MotdKey, motd))
         return notice(s.slot, Text(text::StorageFailed), colour::Refusal);
     motd_ = motd;
-    staffReply(s.slot, motd.isEmpty()
-                           ? QStringLiteral("You cleared the message of the day.")
-                           : QStringLiteral("The message of the day is now: %1").arg(motd));
+    staffReply(s.slot, motd.isEmpty() ? Text(text::MotdCleared) : Text(text::MotdNow).arg(motd));
 }
 
 void GameServer::onMapReport(Session& s, const Request&) {
@@ -301,12 +277,12 @@ void GameServer::onMapReport(Session& s, const Request&) {
     for (const auto& [number, m] : world_.maps) {
         const auto it = liveMaps_.find(number);
         const auto n = it == liveMaps_.end() ? 0 : it->second.players.size();
-        entries << QStringLiteral("%1 %2%3")
+        entries << Text(text::ReportLine)
                        .arg(number)
                        .arg(m.Name.trimmed())
-                       .arg(n ? QStringLiteral(" (%1 here)").arg(n) : QString());
+                       .arg(n ? Text(text::ReportHere).arg(n) : QString());
     }
-    staffReply(s.slot, QStringLiteral("The world has %1 maps:").arg(world_.maps.size()));
+    staffReply(s.slot, Text(text::ReportHead).arg(world_.maps.size()));
     for (qsizetype i = 0; i < entries.size(); i += 8)
         staffReply(s.slot, entries.mid(i, 8).join(QStringLiteral(", ")));
 }

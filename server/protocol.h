@@ -202,6 +202,138 @@ inline constexpr std::string_view LookNothing = "You see nothing special there."
 inline constexpr std::string_view LookSeen = "You see %1.";
 } // namespace text
 
+// Fighting.
+namespace text {
+inline constexpr std::string_view NoFight = "%1 does not want to fight.";
+inline constexpr std::string_view NpcBlocksBlow = "The %1 blocks your blow.";
+inline constexpr std::string_view YouHitNpc = "%1You hit the %2 for %3.";
+inline constexpr std::string_view CriticalHit = "Critical hit! ";
+inline constexpr std::string_view PlayerBlocksBlow = "%1 blocks your blow.";
+inline constexpr std::string_view YouBlockPlayer = "You block %1's blow.";
+inline constexpr std::string_view YouHitPlayer = "%1You hit %2 for %3.";
+inline constexpr std::string_view PlayerHitsYou = "%1 hits you for %2.";
+inline constexpr std::string_view YouKilledNpc = "You killed the %1. +%2 experience.";
+inline constexpr std::string_view KilledByNpc = "%1 was killed by a %2.";
+inline constexpr std::string_view KilledByPlayer = "%1 was killed by %2.";
+inline constexpr std::string_view HasDied = "%1 has died.";
+inline constexpr std::string_view YouDied = "You have died. You wake up in %1.";
+inline constexpr std::string_view YouLevelUp =
+    "You reached level %1! You have %2 statistic points to spend.";
+inline constexpr std::string_view OtherLevelUp = "%1 reached level %2.";
+inline constexpr std::string_view NearlyWornOut = "Your %1 is nearly worn out.";
+inline constexpr std::string_view ItemBroke = "Your %1 broke!";
+inline constexpr std::string_view YouBlockNpc = "You block the %1's attack.";
+inline constexpr std::string_view NpcHitsYou = "%1The %2 hits you for %3.";
+} // namespace text
+
+// Items.
+namespace text {
+inline constexpr std::string_view TakeOff = "You take off the %1.";
+inline constexpr std::string_view PutOn = "You put on the %1.";
+inline constexpr std::string_view Drink = "You drink the %1.";
+inline constexpr std::string_view DrinkFoul = "You drink the %1. It tastes foul!";
+inline constexpr std::string_view ScrollBlank = "The %1 is blank.";
+inline constexpr std::string_view OnlyClassLearns = "Only a %1 can learn %2.";
+inline constexpr std::string_view AlreadyKnown = "You already know %1.";
+inline constexpr std::string_view NoRoomForSpells = "You cannot learn any more spells.";
+inline constexpr std::string_view YouLearn = "You learn %1.";
+inline constexpr std::string_view KeyFitsNothing = "The key fits nothing here.";
+inline constexpr std::string_view DoorOpensKeyStays = "The door opens. The key stays in the lock.";
+inline constexpr std::string_view DoorOpens = "The door opens.";
+inline constexpr std::string_view MoneyIsForShops = "Money is spent in shops.";
+inline constexpr std::string_view CannotUse = "You cannot use the %1.";
+inline constexpr std::string_view DropAmount = "You drop %1 %2.";
+inline constexpr std::string_view DropOne = "You drop the %1.";
+} // namespace text
+
+// Shops and inns.
+namespace text {
+inline constexpr std::string_view TradeNotOffered = "That trade is not offered here.";
+inline constexpr std::string_view YouNeed = "You need %1 %2 for that.";
+inline constexpr std::string_view YouTrade = "You trade %1 %2 for %3 %4.";
+inline constexpr std::string_view CannotRepair = "The %1 cannot be repaired.";
+inline constexpr std::string_view AsGoodAsNew = "The %1 is as good as new.";
+inline constexpr std::string_view RepairCosts = "Repairing the %1 costs %2 %3.";
+inline constexpr std::string_view Repaired = "Your %1 is repaired for %2 %3.";
+inline constexpr std::string_view BedCosts = "A bed costs %1 %2.";
+inline constexpr std::string_view SleptWell = "You sleep soundly and wake up refreshed.";
+} // namespace text
+
+// Spells and training.
+namespace text {
+inline constexpr std::string_view NotReadyToCast = "You are not ready to cast again.";
+inline constexpr std::string_view ClassCannotCast = "Your class cannot cast %1.";
+inline constexpr std::string_view LevelToCast = "You must be level %1 to cast %2.";
+inline constexpr std::string_view ManaToCast = "You need %1 mana to cast %2.";
+inline constexpr std::string_view NothingToCastAt = "There is nothing to cast %1 at.";
+inline constexpr std::string_view Fizzles = "%1 fizzles.";
+inline constexpr std::string_view CastReceive = "You cast %1 and receive %2 %3.";
+inline constexpr std::string_view SpellHitsNpc = "Your %1 hits the %2 for %3.";
+inline constexpr std::string_view SpellWeakensNpc = "Your %1 weakens the %2.";
+inline constexpr std::string_view CastRegain = "You cast %1 and regain %2 %3.";
+inline constexpr std::string_view CastOn = "You cast %1 on %2.";
+inline constexpr std::string_view CastOnYou = "%1 casts %2 on you: +%3 %4.";
+inline constexpr std::string_view SpellHitsPlayer = "Your %1 hits %2: -%3 %4.";
+inline constexpr std::string_view SpellHitsYou = "%1's %2 hits you: -%3 %4.";
+inline constexpr std::string_view StatAtMost = "Your %1 cannot rise any further.";
+inline constexpr std::string_view StatRises = "Your %1 rises to %2. %3 points left.";
+} // namespace text
+
+// Arriving and leaving.
+namespace text {
+inline constexpr std::string_view HasEntered = "%1 has entered Halvora.";
+inline constexpr std::string_view HasLeft = "%1 has left Halvora.";
+} // namespace text
+
+// Editors.
+namespace text {
+inline constexpr std::string_view ItemSaved = "Item %1 (%2) saved.";
+inline constexpr std::string_view NpcSaved = "NPC %1 (%2) saved.";
+inline constexpr std::string_view ShopSaved = "Shop %1 (%2) saved.";
+inline constexpr std::string_view SpellSaved = "Spell %1 (%2) saved.";
+inline constexpr std::string_view MapSaved = "Map %1 (%2) saved as revision %3.";
+inline constexpr std::string_view OnlyMapYouStandOn =
+    "you can only send the map you stand on (map %1).";
+} // namespace text
+
+// Staff tools.
+namespace text {
+inline constexpr std::string_view MapAndNumber = "%1 (map %2)";
+inline constexpr std::string_view YouAreAt = "You are on %1 at %2, %3.";
+inline constexpr std::string_view WarpToYourself = "You cannot warp to yourself.";
+inline constexpr std::string_view NoFreeTileNear = "There is no free tile near %1.";
+inline constexpr std::string_view YouWarpedTo = "You warped to %1 on %2 at %3, %4.";
+inline constexpr std::string_view AlreadyHere = "You are already here.";
+inline constexpr std::string_view NoFreeTileNearYou = "There is no free tile near you.";
+inline constexpr std::string_view WarpedYou = "%1 warped you to them.";
+inline constexpr std::string_view YouWarpedToYou = "You warped %1 to you, on %2 at %3, %4.";
+inline constexpr std::string_view NoFreeTileOn = "There is no free tile on %1.";
+inline constexpr std::string_view YouWarpedToMap = "You warped to %1 at %2, %3.";
+inline constexpr std::string_view KickYourself = "You cannot kick yourself.";
+inline constexpr std::string_view WasKicked = "%1 has been kicked by %2.";
+inline constexpr std::string_view YouKicked = "You kicked %1.";
+inline constexpr std::string_view BanYourself = "You cannot ban yourself.";
+inline constexpr std::string_view WasBanned = "%1 has been banned by %2.";
+inline constexpr std::string_view YouBanned = "You banned %1 (account %2).";
+inline constexpr std::string_view BanListEmpty = "The ban list is empty.";
+inline constexpr std::string_view BanListHead = "Ban list (%1):";
+inline constexpr std::string_view BanListLine = "%1 (account %2), banned by %3 on %4";
+inline constexpr std::string_view BansCleared = "You cleared the ban list (%1 ban%2 lifted).";
+inline constexpr std::string_view NoSuchSprite = "There is no sprite %1.";
+inline constexpr std::string_view SpriteNow = "Your sprite is now %1.";
+inline constexpr std::string_view LevelAboveYours = "You cannot give a level above your own (%1).";
+inline constexpr std::string_view SetYourLevel = "%1 set your staff level to %2.";
+inline constexpr std::string_view LevelNow = "%1's staff level is now %2.";
+inline constexpr std::string_view SettingsGiveLevel =
+    " The server's settings give that account level %1 at its next login.";
+inline constexpr std::string_view YouRespawned = "You respawned %1.";
+inline constexpr std::string_view MotdCleared = "You cleared the message of the day.";
+inline constexpr std::string_view MotdNow = "The message of the day is now: %1";
+inline constexpr std::string_view ReportLine = "%1 %2%3";
+inline constexpr std::string_view ReportHere = " (%1 here)";
+inline constexpr std::string_view ReportHead = "The world has %1 maps:";
+} // namespace text
+
 // The texts above as Qt strings.
 inline QString Text(std::string_view t) {
     return QString::fromLatin1(t.data(), static_cast<qsizetype>(t.size()));
