@@ -12,7 +12,7 @@ namespace halvora {
 namespace {
 struct MenuButton {
     const char* name;
-    const char* caption; // with its mnemonic
+    const char* caption;
     void (MainMenu::*chosen)();
 };
 } // namespace
@@ -33,15 +33,16 @@ MainMenu::MainMenu(QWidget* parent) : Screen("frmMainMenu", text::MainMenuCaptio
     layout->addSpacing(8);
 
     static const MenuButton buttons[] = {
-        {"picNewAccount", "&New Account", &MainMenu::newAccountChosen},
-        {"picDeleteAccount", "&Delete Account", nullptr},
-        {"picLogin", "&Login", &MainMenu::loginChosen},
-        {"picCredits", "&Credits", &MainMenu::creditsChosen},
-        {"picIpConfig", "&Ip Config", &MainMenu::ipConfigChosen},
-        {"picQuit", "&Quit", &MainMenu::quitChosen},
+        {"picNewAccount", text::NewAccount, &MainMenu::newAccountChosen},
+        {"picDeleteAccount", text::DeleteAccount, nullptr},
+        {"picLogin", text::Login, &MainMenu::loginChosen},
+        {"picCredits", text::Credits, &MainMenu::creditsChosen},
+        {"picIpConfig", text::IpConfig, &MainMenu::ipConfigChosen},
+        {"picQuit", text::Quit, &MainMenu::quitChosen},
     };
     for (const auto& b : buttons) {
-        auto* button = MakeButton(b.name, QString::fromLatin1(b.caption), this);
+        // Alt and the first letter chooses each.
+        auto* button = MakeButton(b.name, QLatin1Char('&') + QString::fromLatin1(b.caption), this);
         layout->addWidget(button, 0, Qt::AlignHCenter);
         if (b.chosen) {
             connect(button, &QPushButton::clicked, this, b.chosen);
