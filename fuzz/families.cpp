@@ -4,7 +4,9 @@
 #include "net/chat_handlers.h"
 #include "net/editor_handlers.h"
 #include "net/login_handlers.h"
+#include "net/map_editor_handlers.h"
 #include "net/map_handlers.h"
+#include "net/panel_handlers.h"
 #include "net/world_handlers.h"
 #include <QDir>
 #include <QTemporaryDir>
@@ -44,6 +46,16 @@ struct NullWorldUi final : WorldUi {
     void UpdateInventoryList() override {}
     void showVital(VitalKind, const VitalDisplay&) override {}
     void AdvancePlayerStep(int) override {}
+};
+
+struct NullPanelUi final : PanelUi {
+    void showTrade(const TradeView&) override {}
+    void showSpells(const QStringList&) override {}
+    void showStats(const StatsView&) override {}
+};
+
+struct NullMapEditorUi final : MapEditorUi {
+    void OpenMapEditor() override {}
 };
 
 // One instance of each for the whole run.
@@ -88,6 +100,12 @@ void AddChat(Dispatcher& d, ClientState& s) {
 void AddEditor(Dispatcher& d, ClientState& s) {
     RegisterEditorHandlers(d, s, FuzzPaths(), Null<NullEditorUi>());
 }
+void AddPanels(Dispatcher& d, ClientState& s) {
+    RegisterPanelHandlers(d, s, Null<NullPanelUi>());
+}
+void AddMapEditor(Dispatcher& d, ClientState&) {
+    RegisterMapEditorHandlers(d, Null<NullMapEditorUi>());
+}
 
 // The list, one family a line. fuzz/CMakeLists.txt makes a target fuzz_<name> for each entry
 // {"<name>", Add<Name>}, so a family that lands needs its entry here, its Add function and its
@@ -99,6 +117,8 @@ constexpr FuzzFamily Families[] = {
     {"map", AddMap},
     {"chat", AddChat},
     {"editor", AddEditor},
+    {"panels", AddPanels},
+    {"map_editor", AddMapEditor},
 };
 // clang-format on
 

@@ -16,7 +16,8 @@ using namespace halvora;
 
 namespace {
 
-// A player in the game on map 1 with a class table, a few known items and another player near.
+// A player in the game on map 1 with a class table, a few known items, shops and spells, and
+// another player near.
 std::unique_ptr<ClientState> Playing() {
     auto s = std::make_unique<ClientState>();
     s->ResizeClassTable(2);
@@ -37,6 +38,8 @@ std::unique_ptr<ClientState> Playing() {
         s->ItemTable[i].Name.assign(std::string_view("Item"));
         s->SetPlayerInvItemNum(1, i, i);
         s->SetPlayerInvItemValue(1, i, 1);
+        s->ShopTable[i].Name.assign(std::string_view("Shop"));
+        s->SpellTable[i].Name.assign(std::string_view("Spell"));
     }
     return s;
 }
