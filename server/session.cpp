@@ -1,12 +1,8 @@
 #include "session.h"
+#include "data/platform.h"
 #include "latency.h"
 #include <QTimer>
 #include <chrono>
-#ifdef Q_OS_LINUX
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <sys/socket.h>
-#endif
 
 namespace halvora::server {
 
@@ -27,15 +23,8 @@ Session::Session(QTcpSocket* socket, MessageHandler onMessage, QObject* parent)
     socket_->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     // A peer that vanishes without a word is found even while nothing is sent to it.
     socket_->setSocketOption(QAbstractSocket::KeepAliveOption, 1);
-#ifdef Q_OS_LINUX
-    // Probed after a minute of quiet rather than the system's two hours.
-    if (const auto fd = static_cast<int>(socket_->socketDescriptor()); fd >= 0) {
-        const int idle = 60, interval = 10, count = 3;
-        ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPIDLE, &idle, sizeof idle);
-        ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPINTVL, &interval, sizeof interval);
-        ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPCNT, &count, sizeof count);
-    }
-#endif
+    // Probed after a minute of quiet rather than the system's two hours, where it can be set.
+    platform::SetKeepAliveTimings(socket_->socketDescriptor(), 60, 10, 3);
     // What a reader leaves unread waits in our own buffer, where the output cap can see it.
     socket_->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, 64 * 1024);
     address_ = socket_->peerAddress();

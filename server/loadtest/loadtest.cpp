@@ -6,6 +6,7 @@
 // time; stops by itself. With --port the bots join a server already running on loopback instead
 // (the soak test), and only the bots' own figures are reported.
 #include "data/constants.h"
+#include "data/platform.h"
 #include "data/records.h"
 #include "net/framing.h"
 #include "net/map_wire.h"
@@ -25,7 +26,6 @@
 #include <cstdio>
 #include <map>
 #include <memory>
-#include <unistd.h>
 #include <vector>
 
 using namespace halvora;
@@ -397,28 +397,6 @@ struct Hostile {
     }
 };
 
-// The server's peak resident memory in MiB.
-double PeakMemoryMiB(qint64 pid) {
-    QFile f(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return 0;
-}
-
-double CpuSeconds(qint64 pid) {
-    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray s = f.readAll();
-    const QList<QByteArray> parts = s.mid(s.lastIndexOf(')') + 2).split(' ');
-    // After the name: state is field 3; utime and stime are fields 14 and 15.
-    return (parts.value(11).toDouble() + parts.value(12).toDouble()) /
-           static_cast<double>(sysconf(_SC_CLK_TCK));
-}
-
 qint64 Percentile(std::vector<qint64> v, double q) {
     if (v.empty())
         return 0;
@@ -485,7 +463,7 @@ int main(int argc, char* argv[]) {
     auto beginMeasuring = [&] {
         measuring = true;
         ObservedMicros.clear();
-        cpuStart = ownServer ? CpuSeconds(server.processId()) : 0;
+        cpuStart = ownServer ? platform::ProcessCpuSeconds(server.processId()) : 0;
         wallStart = Clock.elapsed();
         for (auto& b : bots)
             b->walking = true;
@@ -507,8 +485,10 @@ int main(int argc, char* argv[]) {
                 if (h->socket)
                     h->socket->abort();
             }
-            const double memory = ownServer ? PeakMemoryMiB(server.processId()) : 0;
-            const double cpu = ownServer ? CpuSeconds(server.processId()) - cpuStart : 0;
+            const double memory =
+                ownServer ? platform::ProcessPeakMemoryMiB(server.processId()) : 0;
+            const double cpu =
+                ownServer ? platform::ProcessCpuSeconds(server.processId()) - cpuStart : 0;
             const double wall = static_cast<double>(Clock.elapsed() - wallStart) / 1000.0;
             QTimer::singleShot(1500, &app, [&, cpu, wall, memory, hostileConnects] {
                 const int lost = disconnected; // before the server's own stop closes everyone

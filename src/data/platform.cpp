@@ -1,6 +1,7 @@
 #include "platform.h"
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSocketNotifier>
 #include <QStandardPaths>
@@ -8,6 +9,10 @@
 #include <csignal>
 #include <sys/socket.h>
 #include <unistd.h>
+#endif
+#if defined(Q_OS_LINUX)
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #endif
 
 namespace halvora::platform {
@@ -75,5 +80,60 @@ QString UserDataFolder() {
     return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
         .filePath(QStringLiteral("halvora"));
 }
+
+bool SetKeepAliveTimings(qintptr socketDescriptor, int idleSeconds, int intervalSeconds,
+                         int probes) {
+#if defined(Q_OS_LINUX)
+    const auto fd = static_cast<int>(socketDescriptor);
+    if (fd < 0)
+        return false;
+    return ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPIDLE, &idleSeconds, sizeof idleSeconds) == 0 &&
+           ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPINTVL, &intervalSeconds, sizeof intervalSeconds) ==
+               0 &&
+           ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPCNT, &probes, sizeof probes) == 0;
+#else
+    Q_UNUSED(socketDescriptor);
+    Q_UNUSED(idleSeconds);
+    Q_UNUSED(intervalSeconds);
+    Q_UNUSED(probes);
+    return false;
+#endif
+}
+
+#if defined(Q_OS_LINUX)
+double ProcessPeakMemoryMiB(qint64 pid) {
+    QFile f(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return -1;
+}
+
+double ProcessCpuSeconds(qint64 pid) {
+    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray s = f.readAll();
+    const qsizetype nameEnd = s.lastIndexOf(')');
+    if (nameEnd < 0)
+        return -1;
+    // After the name: state is field 3; utime and stime are fields 14 and 15.
+    const QList<QByteArray> parts = s.mid(nameEnd + 2).split(' ');
+    if (parts.size() < 13)
+        return -1;
+    return (parts[11].toDouble() + parts[12].toDouble()) /
+           static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+#else
+double ProcessPeakMemoryMiB(qint64) {
+    return -1;
+}
+
+double ProcessCpuSeconds(qint64) {
+    return -1;
+}
+#endif
 
 } // namespace halvora::platform
