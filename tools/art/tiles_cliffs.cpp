@@ -261,7 +261,8 @@ void Caves(Drawers& d) {
          }},
     };
     for (const auto& [name, rim] : rims) {
-        t[name] = [rim](Cell& c) { CaveTop(c, rim); };
+        // Captured by a new name: Clang before 16 cannot capture a structured binding.
+        t[name] = [rim = rim](Cell& c) { CaveTop(c, rim); };
     }
     // A floor lighter than before, so the dark rock around it stands out.
     t["cave_floor"] = [](Cell& c) {

@@ -140,8 +140,11 @@ void LiquidSet(Drawers& d, const std::string& name, const Liquid& l) {
         {"_nook_se", Nook({true, true})},
     };
     for (const auto& [suffix, shape] : shapes) {
-        d.tiles[name + suffix] = [l, shape](Cell& c) { DrawLiquid(c, l, 0, shape); };
-        d.tiles[name + suffix + "_anim"] = [l, shape](Cell& c) { DrawLiquid(c, l, 1, shape); };
+        // Captured by a new name: Clang before 16 cannot capture a structured binding.
+        d.tiles[name + suffix] = [l, shape = shape](Cell& c) { DrawLiquid(c, l, 0, shape); };
+        d.tiles[name + suffix + "_anim"] = [l, shape = shape](Cell& c) {
+            DrawLiquid(c, l, 1, shape);
+        };
     }
 }
 
