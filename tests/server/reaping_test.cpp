@@ -25,18 +25,18 @@ protected:
         ASSERT_GT(watcher.enterWorld("alice", "Aria"), 0);
         watcher.drain();
     }
-    // Keeps the watcher talking like a real client until `done` holds or the time is up.
-    bool keepTalkingUntil(const std::function<bool()>& done, int ms = 60000) {
+    // Keeps the watcher talking like a real client until `done` holds or the time is up;
+    // `done` sees every message the watcher received since it was last asked.
+    bool keepTalkingUntil(const std::function<bool(const QList<Fields>&)>& done, int ms = 60000) {
         QElapsedTimer t;
         t.start();
         while (t.elapsed() < ms) {
-            if (done())
-                return true;
             watcher.send("getstats");
-            watcher.waitFor("picrstats", 2000);
+            if (done(watcher.until("picrstats", 2000)))
+                return true;
             QThread::msleep(100);
         }
-        return done();
+        return done(watcher.until("picrstats", 100));
     }
     // True once the server has closed that socket (reading whatever came before).
     static bool Closed(QTcpSocket& s) {
@@ -56,7 +56,7 @@ protected:
 TEST_F(Reaping, AConnectionThatNeverLogsInIsClosed) {
     Client idle;
     ASSERT_TRUE(idle.connectTo(server.port()));
-    EXPECT_TRUE(keepTalkingUntil([&] { return Closed(idle.socket()); }));
+    EXPECT_TRUE(keepTalkingUntil([&](const QList<Fields>&) { return Closed(idle.socket()); }));
     EXPECT_TRUE(watcher.connected());
 }
 
@@ -67,8 +67,8 @@ TEST_F(Reaping, ASilentPlayerLeavesAndItsAccountIsFreed) {
     ASSERT_GT(slot, 0);
     // `quiet` sends nothing more, as a client whose network went away.
     bool left = false;
-    EXPECT_TRUE(keepTalkingUntil([&] {
-        for (const Fields& f : watcher.until("picrstats", 50))
+    EXPECT_TRUE(keepTalkingUntil([&](const QList<Fields>& seen) {
+        for (const Fields& f : seen)
             if (f[0] == "playerdata" && f.value(1).toInt() == slot && f.value(2).isEmpty())
                 left = true;
         return left && Closed(quiet.socket());

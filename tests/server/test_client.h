@@ -35,8 +35,8 @@ public:
     bool connectTo(quint16 port);
     void send(const QByteArray& name, const QList<QByteArray>& fields = {});
     void sendRaw(const QByteArray& bytes);
-    // The first message of that name received (earlier ones of other names are kept);
-    // empty when none comes within the time.
+    // The first message of that name received; the messages before it are dropped. Empty
+    // when none comes within the time.
     Fields waitFor(const QByteArray& name, int ms = 15000);
     // Every message until `name` arrives (inclusive).
     QList<Fields> until(const QByteArray& name, int ms = 15000);
