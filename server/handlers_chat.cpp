@@ -83,8 +83,7 @@ void GameServer::onPlayerMsg(Session& s, const Request& r) {
         return;
     const int target = findOnline(to);
     if (!target) {
-        notice(s.slot, Text(text::NotOnline).arg(to.isEmpty() ? Text(text::Nobody) : to),
-               colour::Refusal);
+        notice(s.slot, Text(text::NotOnline).arg(Who(to)), colour::Refusal);
         return;
     }
     const QString me = player(s.slot)->ch.name;
@@ -112,8 +111,7 @@ void GameServer::onPlayerInfo(Session& s, const Request& r) {
     const QString name = r.text(1, 64).trimmed();
     const int target = findOnline(name);
     if (!target) {
-        notice(s.slot, Text(text::NotOnline).arg(name.isEmpty() ? Text(text::Nobody) : name),
-               colour::Refusal);
+        notice(s.slot, Text(text::NotOnline).arg(Who(name)), colour::Refusal);
         return;
     }
     const OnlinePlayer& t = *player(target);
@@ -136,8 +134,7 @@ void GameServer::onParty(Session& s, const Request& r) {
     OnlinePlayer& me = *player(s.slot);
     const int target = findOnline(name);
     if (!target) {
-        notice(s.slot, Text(text::NotOnline).arg(name.isEmpty() ? Text(text::Nobody) : name),
-               colour::Refusal);
+        notice(s.slot, Text(text::NotOnline).arg(Who(name)), colour::Refusal);
         return;
     }
     if (target == s.slot)

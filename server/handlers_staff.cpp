@@ -11,11 +11,6 @@ namespace halvora::server {
 
 namespace {
 
-// A name as typed, for a refusal.
-QString Who(const QString& name) {
-    return name.isEmpty() ? Text(text::Nobody) : name;
-}
-
 QString MapName(const World& w, int map) {
     const MapRecord* m = w.map(map);
     return Text(text::MapAndNumber).arg(m ? m->Name.trimmed() : QStringLiteral("?")).arg(map);

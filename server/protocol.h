@@ -339,4 +339,9 @@ inline QString Text(std::string_view t) {
     return QString::fromLatin1(t.data(), static_cast<qsizetype>(t.size()));
 }
 
+// A name as typed, for a refusal: "Nobody" when it was left empty.
+inline QString Who(const QString& name) {
+    return name.isEmpty() ? Text(text::Nobody) : name;
+}
+
 } // namespace halvora::server

@@ -1,5 +1,6 @@
 // The real client with DRIVER=file enters a map with music and then one without: the samples
 // it writes are sound while the piece plays and silence after.
+#include "data/platform.h"
 #include "sound/music_settings.h"
 #include "support/client_program.h"
 #include "support/scripted_peer.h"
@@ -10,7 +11,6 @@
 #include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
-#include <unistd.h>
 
 namespace halvora::testing {
 namespace {
@@ -63,15 +63,7 @@ protected:
 
     // The client's processor time so far (user and system), in seconds.
     double cpuSeconds() const {
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(client_.process().processId()));
-        if (!stat.open(QIODevice::ReadOnly))
-            return 0;
-        const QByteArray line = stat.readAll();
-        // After the name in parentheses: the state is field 3, utime 14 and stime 15.
-        const QList<QByteArray> f = line.mid(line.lastIndexOf(')') + 2).split(' ');
-        if (f.size() < 13)
-            return 0;
-        return (f[11].toDouble() + f[12].toDouble()) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+        return std::max(0.0, platform::ProcessCpuSeconds(client_.process().processId()));
     }
 
     QString output() const { return client_.path("music.raw"); }
