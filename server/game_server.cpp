@@ -108,11 +108,21 @@ struct Handlers {
 GameServer::GameServer(ServerOptions options, QObject* parent)
     : QObject(parent), options_(std::move(options)) {
     clock_.start();
-    connect(&listener_, &QTcpServer::newConnection, this, &GameServer::onNewConnection);
+    // Plain and TLS connections alike are announced once they are ready for requests.
+    connect(&listener_, &QTcpServer::pendingConnectionAvailable, this,
+            &GameServer::onNewConnection);
     connect(&saveTimer_, &QTimer::timeout, this, &GameServer::saveAll);
     connect(&worldTimer_, &QTimer::timeout, this, &GameServer::worldTick);
     connect(&dayTimer_, &QTimer::timeout, this, &GameServer::dayNightTick);
     connect(&reapTimer_, &QTimer::timeout, this, &GameServer::reapIdle);
+    connect(&backupTimer_, &QTimer::timeout, this, [this] {
+        if (nowMs() - lastBackupMs_ < settings_.backupHours * 3600'000LL)
+            return;
+        lastBackupMs_ = nowMs();
+        QString why;
+        if (backUp(&why).isEmpty())
+            qWarning("backup failed: %s", qPrintable(why));
+    });
     fields_.reserve(64);
 }
 
@@ -158,6 +168,8 @@ bool GameServer::start(QString* error) {
         spawnMapContents(number);
     if (!options_.latencyReport.isEmpty())
         latency_.enable(options_.latencyReport);
+    if ((options_.tls || settings_.tls) && !startTls(error))
+        return false;
     if (!listener_.listen(options_.listen, options_.port))
         return fail(QStringLiteral("cannot listen on %1:%2: %3")
                         .arg(options_.listen.toString())
@@ -167,6 +179,10 @@ bool GameServer::start(QString* error) {
     worldTimer_.start(rules::WorldTickMs);
     dayTimer_.start(settings_.dayMinutes * 60 * 1000);
     reapTimer_.start(500);
+    if (settings_.backupHours > 0) {
+        lastBackupMs_ = nowMs();
+        backupTimer_.start(60 * 1000);
+    }
     return true;
 }
 
@@ -200,6 +216,7 @@ int GameServer::shutDown() {
     worldTimer_.stop();
     dayTimer_.stop();
     reapTimer_.stop();
+    backupTimer_.stop();
     if (passwords_)
         passwords_->stop(); // answers still on their way are dropped with the sessions
     saveAll(); // one transaction for everyone, then each leaves with nothing left to save

@@ -4,6 +4,7 @@
 #include "character.h"
 #include "database.h"
 #include "latency.h"
+#include "listener.h"
 #include "options.h"
 #include "password.h"
 #include "request.h"
@@ -78,8 +79,15 @@ public:
     int shutDown();
     void saveAll();
 
+    // The certificate's SHA-256 fingerprint when the server speaks TLS, else empty.
+    QString tlsFingerprint() const { return tlsFingerprint_; }
+    // A copy of the database into backups/ now, keeping the newest backup_keep; its path.
+    QString backUp(QString* error);
+
     const World& world() const { return world_; }
     int onlineCount() const;
+    // Connections held, handshakes in flight included.
+    int connectionCount() const { return int(sessions_.size()) + listener_.handshakes(); }
 
 private:
     friend struct Handlers;
@@ -215,13 +223,17 @@ private:
     ServerSettings settings_;
     Database db_;
     World world_;
-    QTcpServer listener_;
+    Listener listener_;
     std::set<Session*> sessions_;
     std::array<std::unique_ptr<OnlinePlayer>, PlayerCapacity + 1> players_;
     std::map<int, LiveMap> liveMaps_;
     std::vector<Session*> touched_;
     QElapsedTimer clock_;
     QTimer saveTimer_, worldTimer_, dayTimer_, reapTimer_;
+    QTimer backupTimer_;
+    qint64 lastBackupMs_ = 0;
+    QString tlsFingerprint_;
+    bool startTls(QString* error);
     int timeOfDay_ = 0; // 0 day, 1 night
     int ticks_ = 0;     // of the world timer
     QRandomGenerator rng_{QRandomGenerator::securelySeeded()};

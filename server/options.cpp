@@ -15,6 +15,9 @@ QString ServerUsage() {
         "  --latency-report F  writes request-to-broadcast timings to file F on exit\n"
         "  --export-world DIR  writes the current world of the data folder, staff edits\n"
         "                      included, as text files into DIR and stops\n"
+        "  --tls               speaks TLS on the port (as tls = on in server.ini does)\n"
+        "  --backup FILE       copies the database into FILE while it may be in use, and stops\n"
+        "  --check             checks the database and every backup in backups/, and stops\n"
         "  --help              shows this text\n"
         "\n"
         "Prints 'listening on ADDRESS:PORT' once it accepts connections.\n"
@@ -45,10 +48,15 @@ ParsedOptions ParseServerOptions(const QStringList& args) {
             result.message = ServerUsage();
             return result;
         }
+        if (a == QLatin1String("--tls") || a == QLatin1String("--check")) {
+            (a == QLatin1String("--tls") ? o.tls : o.check) = true;
+            continue;
+        }
         const bool takesValue = a == QLatin1String("--port") || a == QLatin1String("--data") ||
                                 a == QLatin1String("--listen") || a == QLatin1String("--staff") ||
                                 a == QLatin1String("--latency-report") ||
-                                a == QLatin1String("--export-world");
+                                a == QLatin1String("--export-world") ||
+                                a == QLatin1String("--backup");
         if (!takesValue)
             return fail(QStringLiteral("unknown argument: %1").arg(a));
         if (i + 1 >= args.size())
@@ -80,6 +88,10 @@ ParsedOptions ParseServerOptions(const QStringList& args) {
             if (v.isEmpty())
                 return fail(QStringLiteral("--export-world needs a folder"));
             o.exportWorld = v;
+        } else if (a == QLatin1String("--backup")) {
+            if (v.isEmpty())
+                return fail(QStringLiteral("--backup needs a file"));
+            o.backupTo = v;
         } else {
             o.latencyReport = v;
         }

@@ -15,6 +15,9 @@ struct ServerOptions {
     std::map<QString, int> staff; // account name (lower case) -> level 1..4
     QString latencyReport;        // where to write request-to-broadcast timings on exit
     QString exportWorld;          // write the current world as text here, then stop
+    bool tls = false;             // TLS whatever server.ini says
+    QString backupTo;             // copy the database into this file, then stop
+    bool check = false;           // check the database and every backup, then stop
 };
 
 struct ParsedOptions {

@@ -119,6 +119,9 @@ inline constexpr std::string_view NoShop = "There is no shop here.";
 inline constexpr std::string_view NoRepairs = "This shop does not repair items.";
 inline constexpr std::string_view NoInn = "You can only sleep at an inn.";
 inline constexpr std::string_view NoRoomToDrop = "There is no room to drop anything here.";
+inline constexpr std::string_view NeedsTls =
+    "This server accepts only secure connections. Turn on \"Secure connection (TLS)\" under Ip "
+    "Config and connect again.";
 inline constexpr std::string_view Welcome =
     "Welcome to Halvora, %1! Arrow keys walk, Ctrl attacks, Enter picks up; /help lists the "
     "commands.";

@@ -1,6 +1,7 @@
 #include "session.h"
 #include "data/platform.h"
 #include "latency.h"
+#include "listener.h"
 #include <QTimer>
 #include <chrono>
 
@@ -53,6 +54,14 @@ void Session::onReadyRead() {
         const qint64 n = socket_->read(buf, sizeof buf);
         if (n <= 0)
             break;
+        if (!heardAny_) {
+            heardAny_ = true;
+            // A TLS client on a plain port: closing at once tells it quickly and cleanly.
+            if (buf[0] == TlsHandshakeByte) {
+                closeSoon();
+                break;
+            }
+        }
         frames_.feed(QByteArrayView(buf, n), [this](QByteArrayView message) {
             if (!closing_)
                 onMessage_(*this, message);

@@ -80,6 +80,7 @@ private:
     bool closing_ = false;
     bool left_ = false;
     bool finished_ = false;
+    bool heardAny_ = false;
 };
 
 } // namespace halvora::server

@@ -53,6 +53,21 @@ ServerSettings LoadServerSettings(const QString& path, QString* error) {
                 s.staffRegister.insert(n.trimmed().toLower());
             continue;
         }
+        if (key == QLatin1String("tls")) {
+            const QString v = value.toLower();
+            ok = v == QLatin1String("on") || v == QLatin1String("off") || v == QLatin1String("1") ||
+                 v == QLatin1String("0") || v == QLatin1String("yes") || v == QLatin1String("no");
+            if (ok)
+                s.tls = v == QLatin1String("on") || v == QLatin1String("1") ||
+                        v == QLatin1String("yes");
+            else
+                bad(QStringLiteral("bad setting (tls = on or off): %1").arg(line));
+            continue;
+        }
+        if (key == QLatin1String("tls_certificate") || key == QLatin1String("tls_key")) {
+            (key == QLatin1String("tls_key") ? s.tlsKey : s.tlsCertificate) = value;
+            continue;
+        }
         auto set = [&](int& target, int lo, int hi) {
             const int n = number(lo, hi);
             if (ok)
@@ -80,6 +95,10 @@ ServerSettings LoadServerSettings(const QString& path, QString* error) {
             set(s.loginSeconds, 1, 3600);
         else if (key == QLatin1String("silence_seconds"))
             set(s.silenceSeconds, 1, 3600);
+        else if (key == QLatin1String("backup_hours"))
+            set(s.backupHours, 0, 24 * 365);
+        else if (key == QLatin1String("backup_keep"))
+            set(s.backupKeep, 1, 1000);
         else if (key == QLatin1String("menu_seconds"))
             set(s.menuSeconds, 1, 24 * 3600);
         else

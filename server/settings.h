@@ -20,6 +20,12 @@ struct ServerSettings {
     int menuSeconds = 600;   // without a request in the character menu
     int runStaminaCost = 2;  // stamina a running step costs
     bool spawnNpcs = true;   // off for tests that need a quiet map
+    // Transport and backups.
+    bool tls = false;       // "tls = on": every connection speaks TLS
+    QString tlsCertificate; // PEM files; relative to the data folder; none: self-signed
+    QString tlsKey;
+    int backupHours = 6; // online copy of the database every so often; 0 never
+    int backupKeep = 8;  // the newest so many are kept
 };
 
 // Reads the file; a missing file gives the defaults. Bad lines are reported in `error`

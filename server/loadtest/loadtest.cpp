@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QSslSocket>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -44,7 +45,7 @@ std::map<int, bool> MoveSeen;
 
 struct Bot {
     int index = 0;
-    QTcpSocket socket;
+    QSslSocket socket; // speaks TLS only with --tls
     FrameBuffer frames;
     std::vector<QByteArrayView> fields;
     int slot = 0;
@@ -409,10 +410,13 @@ qint64 Percentile(std::vector<qint64> v, double q) {
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     int botCount = 70, seconds = 60, hostileCount = 0;
+    bool tls = false;
     quint16 port = 0;
     QString serverPath =
         QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("halvora-server"));
-    const QStringList args = app.arguments();
+    QStringList args = app.arguments();
+    // --tls: the server speaks TLS and every bot connects with it.
+    tls = args.removeAll(QStringLiteral("--tls")) > 0;
     for (int i = 1; i + 1 < args.size(); i += 2) {
         if (args[i] == QLatin1String("--bots"))
             botCount = std::clamp(args[i + 1].toInt(), 1, PlayerCapacity);
@@ -440,15 +444,23 @@ int main(int argc, char* argv[]) {
     }
     QProcess server;
     if (port == 0) {
-        server.start(serverPath,
-                     {"--port", "0", "--data", data.path(), "--latency-report", report});
-        if (!server.waitForStarted(5000) || !server.waitForReadyRead(10000)) {
-            std::fprintf(stderr, "the server did not start\n");
-            return 1;
+        QStringList serverArgs{"--port", "0", "--data", data.path(), "--latency-report", report};
+        if (tls)
+            serverArgs << QStringLiteral("--tls");
+        server.start(serverPath, serverArgs);
+        QByteArray line;
+        // With TLS the fingerprint comes first; making the certificate takes a moment.
+        while (!line.startsWith("listening on")) {
+            if (!server.canReadLine() && !server.waitForReadyRead(10000)) {
+                std::fprintf(stderr, "the server did not start\n");
+                return 1;
+            }
+            while (server.canReadLine() && !line.startsWith("listening on"))
+                line = server.readLine().trimmed();
         }
-        const QByteArray line = server.readLine().trimmed();
         port = static_cast<quint16>(line.mid(line.lastIndexOf(':') + 1).toUInt());
-        std::printf("%s; %d bots, %d s\n", line.constData(), botCount, seconds);
+        std::printf("%s%s; %d bots, %d s\n", line.constData(), tls ? " (TLS)" : "", botCount,
+                    seconds);
     } else {
         std::printf("joining 127.0.0.1:%u; %d bots, %d s\n", port, botCount, seconds);
     }
@@ -553,11 +565,21 @@ int main(int argc, char* argv[]) {
                 });
             });
         });
-        QObject::connect(&raw->socket, &QTcpSocket::connected, &app,
-                         [raw] { raw->sendCredentials(); });
+        if (tls)
+            QObject::connect(&raw->socket, &QSslSocket::encrypted, &app,
+                             [raw] { raw->sendCredentials(); });
+        else
+            QObject::connect(&raw->socket, &QTcpSocket::connected, &app,
+                             [raw] { raw->sendCredentials(); });
         // Players come from many addresses, a few each, as the server's limits expect.
         raw->socket.bind(QHostAddress(QStringLiteral("127.0.1.%1").arg(1 + i / 8)));
-        raw->socket.connectToHost(QStringLiteral("127.0.0.1"), port);
+        if (tls) {
+            // The test's own server, a self-signed certificate made a moment ago.
+            raw->socket.setPeerVerifyMode(QSslSocket::VerifyNone);
+            raw->socket.connectToHostEncrypted(QStringLiteral("127.0.0.1"), port);
+        } else {
+            raw->socket.connectToHost(QStringLiteral("127.0.0.1"), port);
+        }
         bots.push_back(std::move(b));
     }
     // Bounded whatever happens: the measuring ends by itself, and entering gets ten minutes (two

@@ -84,6 +84,7 @@ void Frontend::LoadNetworkSettings() {
     // instead of wrapping round to some other port.
     const std::int32_t number = RoundToI32(ReadNumber(port.toLatin1()));
     connection_.setServer(ip, number >= 0 && number <= 65535 ? static_cast<quint16>(number) : 0);
+    LoadTlsSettings();
 }
 
 void Frontend::SetStatusText(const QString& text) {
@@ -137,8 +138,9 @@ QByteArray Frontend::buildRequest(MenuRequestKind kind) {
 void Frontend::RunMenuRequest(MenuRequestKind kind) {
     if (pending_)
         return; // one connection attempt at a time; the status window is in front meanwhile
-    if (auto* account = qobject_cast<AccountScreen*>(screenOf(kind)))
+    if (auto* account = qobject_cast<AccountScreen*>(screenOf(kind)); account && !retrying_)
         password_ = account->password();
+    retrying_ = false;
     Present(status());
     SetStatusText(text::StatusConnecting);
     screenOf(kind)->hide();
@@ -154,6 +156,8 @@ void Frontend::RunMenuRequest(MenuRequestKind kind) {
         if (!self)
             return;
         self->pending_ = false;
+        if (!connected && self->connection_.tlsFailure().kind != TlsFailure::Kind::None)
+            return self->onTlsFailure(kind);
         if (connected) {
             self->SetStatusText(MenuRequestStatusText(kind));
             self->connection_.SendToServer(self->buildRequest(kind));
@@ -322,7 +326,10 @@ IpConfigScreen* Frontend::ipConfig() {
     if (!ipConfig_) {
         ipConfig_ = std::make_unique<IpConfigScreen>(configPath());
         IpConfigScreen* s = ipConfig_.get();
-        connect(s, &IpConfigScreen::saved, this, [this, s] { swap(s, mainMenu()); });
+        connect(s, &IpConfigScreen::saved, this, [this, s] {
+            LoadTlsSettings(); // at once, unlike the address
+            swap(s, mainMenu());
+        });
         connect(s, &Screen::cancelled, this, [this, s] { swap(s, mainMenu()); });
     }
     return ipConfig_.get();

@@ -69,14 +69,18 @@ private:
     AccountScreen* makeAccountScreen(std::unique_ptr<AccountScreen>& slot, int kind);
     // Shows `next` in front, then hides `current` (the order the screens change in).
     void swap(QWidget* current, QWidget* next);
+    // A secure attempt that failed: the trust question, or a message box (frontend_tls.cpp).
+    void onTlsFailure(MenuRequestKind kind);
+    void LoadTlsSettings();
 
     ClientState& state_;
     Connection& connection_;
     AppPaths paths_;
     std::function<void()> shutDown_;
     bool pending_ = false;
-    QString loginName_; // the account of a login in flight, remembered once it succeeds
-    QString password_;  // the password of a request in flight; its field empties on hiding
+    bool retrying_ = false; // the request runs again with the password taken before
+    QString loginName_;     // the account of a login in flight, remembered once it succeeds
+    QString password_;      // the password of a request in flight; its field empties on hiding
 
     std::unique_ptr<StatusWindow> status_;
     std::unique_ptr<MainMenu> mainMenu_;

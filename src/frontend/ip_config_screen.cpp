@@ -4,6 +4,7 @@
 #include "menu_texts.h"
 #include "net/numeric.h"
 #include "style.h"
+#include <QCheckBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -30,6 +31,11 @@ IpConfigScreen::IpConfigScreen(const QString& configPath, QWidget* parent)
     form->addRow(MakeLabel(QStringLiteral("IP"), "field", this), txtIP_);
     form->addRow(MakeLabel(QStringLiteral("Port"), "field", this), txtPort_);
     layout->addLayout(form);
+    chkTLS_ = new QCheckBox(QString::fromLatin1(text::SecureConnection), this);
+    chkTLS_->setObjectName(QStringLiteral("chkTLS"));
+    chkTLS_->setChecked(ReadIniValue(text::ClientSection, text::TlsKey, configPath_).trimmed() ==
+                        QLatin1String("1"));
+    layout->addWidget(chkTLS_);
 
     auto* buttons = new QHBoxLayout;
     auto* confirmButton = MakeButton("picConfirm", text::Confirm, this);
@@ -57,6 +63,8 @@ void IpConfigScreen::confirm() {
     }
     WriteIniValue(text::IpSection, text::IpKey, txtIP_->text(), configPath_);
     WriteIniValue(text::IpSection, text::PortKey, txtPort_->text(), configPath_);
+    WriteIniValue(text::ClientSection, text::TlsKey,
+                  chkTLS_->isChecked() ? QStringLiteral("1") : QStringLiteral("0"), configPath_);
     emit saved();
 }
 

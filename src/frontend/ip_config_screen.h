@@ -1,8 +1,9 @@
 #pragma once
 // frmIpConfig: edits the server address in config.ini. The new address takes effect at the
-// next start of the program.
+// next start of the program; the secure-connection box at once.
 #include "screen.h"
 
+class QCheckBox;
 class QLineEdit;
 
 namespace halvora {
@@ -26,6 +27,7 @@ private:
     QString configPath_;
     QLineEdit* txtIP_;
     QLineEdit* txtPort_;
+    QCheckBox* chkTLS_; // kept in our own section, beside the address
 };
 
 } // namespace halvora

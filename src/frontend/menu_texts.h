@@ -69,6 +69,27 @@ inline constexpr auto IpConfigHelp = "Enter the correct IP and the port number";
 inline constexpr auto Confirm = "Confirm";
 inline constexpr auto BadIp = "Inform a correct IP.";
 inline constexpr auto BadPort = "Inform a correct Port.";
+inline constexpr auto SecureConnection = "Secure connection (TLS)";
+
+// Secure connections: %1 the server "host:port", %2 and %3 fingerprints, %4 config.ini's path
+inline constexpr auto TrustQuestion = "Trust this server?";
+inline constexpr auto TrustUnknown =
+    "No authority known to this computer vouches for the certificate of %1.\n\n"
+    "Its SHA-256 fingerprint is\n%2\n\n"
+    "Compare it with the fingerprint the server's owner gives you (the server prints it when it "
+    "starts). If they are the same, this server can be trusted from now on.\n\n"
+    "Trust this server?";
+inline constexpr auto TrustChanged =
+    "The certificate of %1 has changed, so the connection was refused and nothing was sent.\n\n"
+    "Trusted before:\n%2\n\nOffered now:\n%3\n\n"
+    "Someone may be posing as the server. If its owner has told you that it has a new "
+    "certificate with exactly the new fingerprint, delete the line for %1 in the [KNOWN_SERVERS] "
+    "section of %4 and connect again: you will be asked whether to trust the new one.";
+inline constexpr auto TlsNotSpoken =
+    "%1 did not complete a secure (TLS) handshake (%2), so nothing was sent. The server may not "
+    "accept secure connections: turn off \"Secure connection (TLS)\" under Ip Config if you "
+    "are sure you want to send your password unprotected.";
+inline constexpr auto TlsFailed = "The secure connection to %1 failed, so nothing was sent:\n%2";
 
 // Trace window
 inline constexpr auto DebugCaption = "Debug";
@@ -85,5 +106,8 @@ inline constexpr auto DefaultPort = "0";
 // Our own section: the last account name that logged in (never a password).
 inline constexpr auto ClientSection = "HALVORA";
 inline constexpr auto LastAccountKey = "LAST_ACCOUNT";
+inline constexpr auto TlsKey = "TLS"; // 1: connect with TLS
+// The fingerprints of the certificates trusted on first use, one key "host:port" each.
+inline constexpr auto KnownServersSection = "KNOWN_SERVERS";
 
 } // namespace halvora::text

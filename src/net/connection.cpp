@@ -1,26 +1,45 @@
 #include "connection.h"
 #include "dispatcher.h"
-#include <QTcpSocket>
+#include <QSslConfiguration>
+#include <QSslSocket>
 #include <QTimer>
 
 namespace halvora {
 
 Connection::Connection(Dispatcher& dispatcher, QObject* parent)
-    : QObject(parent), dispatcher_(dispatcher), socket_(new QTcpSocket(this)),
+    : QObject(parent), dispatcher_(dispatcher), socket_(new QSslSocket(this)),
       timer_(new QTimer(this)) {
     timer_->setSingleShot(true);
     timer_->setInterval(3000);
     timer_->setTimerType(Qt::PreciseTimer);
     connect(timer_, &QTimer::timeout, this, [this] {
+        if (secure_ && tcpUp_)
+            tlsFailure_ = {TlsFailure::Kind::NotTls,
+                           serverKey(),
+                           {},
+                           {},
+                           QStringLiteral("no answer to the handshake")};
         close();
         finishAttempt(false);
     });
     connect(socket_, &QTcpSocket::connected, this, [this] {
+        tcpUp_ = true;
+        if (secure_)
+            return; // ready once encrypted
         // A fresh connection starts with an empty receive buffer, whatever the last one left.
         dispatcher_.resetBuffer();
         finishAttempt(true);
     });
-    connect(socket_, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError) {
+    connect(socket_, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError e) {
+        if (pending_ && secure_ && tcpUp_)
+            return failSecurely(
+                {e == QAbstractSocket::RemoteHostClosedError || e == QAbstractSocket::NetworkError
+                     ? TlsFailure::Kind::NotTls
+                     : TlsFailure::Kind::Other,
+                 serverKey(),
+                 {},
+                 {},
+                 socket_->errorString()});
         if (pending_ && socket_->state() != QAbstractSocket::ConnectedState) {
             close();
             finishAttempt(false);
@@ -31,6 +50,36 @@ Connection::Connection(Dispatcher& dispatcher, QObject* parent)
             emit disconnected();
     });
     connect(socket_, &QTcpSocket::readyRead, this, &Connection::onReadyRead);
+
+    auto* ssl = static_cast<QSslSocket*>(socket_);
+    connect(ssl, &QSslSocket::encrypted, this, [this] {
+        dispatcher_.resetBuffer();
+        finishAttempt(true);
+    });
+    connect(ssl, &QSslSocket::sslErrors, this, [this, ssl](const QList<QSslError>& errors) {
+        const QString known = knownFingerprint_ ? knownFingerprint_(serverKey()) : QString();
+        TlsFailure verdict = JudgeCertificate(serverKey(), ssl->peerCertificate(), errors, known);
+        if (verdict.kind == TlsFailure::Kind::None)
+            ssl->ignoreSslErrors(); // the very certificate trusted before
+        else
+            failSecurely(std::move(verdict));
+    });
+}
+
+void Connection::setSecure(bool on) {
+    secure_ = on;
+}
+
+QString Connection::serverKey() const {
+    return QStringLiteral("%1:%2").arg(host_).arg(port_);
+}
+
+void Connection::failSecurely(TlsFailure failure) {
+    if (!pending_)
+        return;
+    tlsFailure_ = std::move(failure);
+    close();
+    finishAttempt(false);
 }
 
 Connection::~Connection() {
@@ -59,7 +108,17 @@ void Connection::ConnectToServer(std::function<void(bool)> done) {
     close();
     dispatcher_.resetBuffer();
     pending_ = std::move(done);
+    tlsFailure_ = {};
+    tcpUp_ = false;
     timer_->start();
+    if (secure_) {
+        auto* ssl = static_cast<QSslSocket*>(socket_);
+        QSslConfiguration c = QSslConfiguration::defaultConfiguration();
+        c.setProtocol(QSsl::TlsV1_2OrLater);
+        ssl->setSslConfiguration(c);
+        ssl->connectToHostEncrypted(host_, port_);
+        return;
+    }
     socket_->connectToHost(host_, port_);
 }
 
@@ -72,7 +131,8 @@ void Connection::finishAttempt(bool connected) {
 }
 
 bool Connection::IsConnectedToServer() const {
-    return socket_->state() == QAbstractSocket::ConnectedState;
+    return socket_->state() == QAbstractSocket::ConnectedState &&
+           (!secure_ || static_cast<const QSslSocket*>(socket_)->isEncrypted());
 }
 
 void Connection::SendToServer(const QByteArray& framedMessage) {

@@ -1,5 +1,6 @@
 #pragma once
 // The one TCP connection to the game server.
+#include "tls_trust.h"
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -31,6 +32,18 @@ public:
     void SendToServer(const QByteArray& framedMessage);
     void close();
 
+    // TLS: with it on, an attempt succeeds only once the handshake has finished, and nothing
+    // is sent before. A certificate no authority vouches for must match the fingerprint that
+    // `knownFingerprint` gives for "host:port" (empty: never trusted here).
+    void setSecure(bool on);
+    bool secure() const { return secure_; }
+    void setKnownFingerprint(std::function<QString(const QString& server)> lookup) {
+        knownFingerprint_ = std::move(lookup);
+    }
+    QString serverKey() const;
+    // Why the last secure attempt failed; Kind::None when it did not fail over TLS.
+    const TlsFailure& tlsFailure() const { return tlsFailure_; }
+
 signals:
     // The server or the network dropped an established connection (not emitted for close()).
     void disconnected();
@@ -46,6 +59,11 @@ private:
     quint16 port_ = 0;
     std::function<void(bool)> pending_;
     bool closing_ = false;
+    bool secure_ = false;
+    bool tcpUp_ = false; // the attempt got past TCP: a failure now is one of TLS
+    std::function<QString(const QString&)> knownFingerprint_;
+    TlsFailure tlsFailure_;
+    void failSecurely(TlsFailure failure);
 };
 
 } // namespace halvora
