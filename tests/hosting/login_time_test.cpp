@@ -6,6 +6,7 @@
 #include "net/dispatcher.h"
 #include "net/message.h"
 #include "net/requests.h"
+#include "tls_peers.h"
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -17,26 +18,12 @@
 namespace halvora::testing {
 namespace {
 
-struct Timed {
-    QTemporaryDir data;
-    std::unique_ptr<server::GameServer> server;
+struct Timed : InProcessServer {
     Dispatcher dispatcher;
     std::unique_ptr<Connection> connection;
     QStringList answers;
 
-    explicit Timed(bool tls) {
-        QFile ini(QDir(data.path()).filePath(QStringLiteral("server.ini")));
-        if (ini.open(QIODevice::WriteOnly))
-            ini.write("spawn_npcs = 0\n");
-        ini.close();
-        server::ServerOptions o;
-        o.port = 0;
-        o.dataDir = data.path();
-        o.tls = tls;
-        server = std::make_unique<server::GameServer>(o);
-        QString error;
-        if (!server->start(&error))
-            server.reset();
+    explicit Timed(bool tls) : InProcessServer(tls) {
         dispatcher.registerHandler("alertmsg", [this](const MessageReader& m) {
             answers << QStringLiteral("alert ") + m.text(1);
         });

@@ -21,28 +21,6 @@ bool Until(const std::function<bool()>& condition, int ms = Generous) {
     return QTest::qWaitFor(condition, ms);
 }
 
-// A sandbox server in this process, plain or with TLS.
-struct InProcessServer {
-    QTemporaryDir data;
-    std::unique_ptr<server::GameServer> server;
-    QString error;
-
-    explicit InProcessServer(bool tls) {
-        QFile ini(QDir(data.path()).filePath(QStringLiteral("server.ini")));
-        if (ini.open(QIODevice::WriteOnly))
-            ini.write("spawn_npcs = 0\n");
-        ini.close();
-        server::ServerOptions o;
-        o.port = 0;
-        o.dataDir = data.path();
-        o.tls = tls;
-        server = std::make_unique<server::GameServer>(o);
-        if (!server->start(&error))
-            server.reset();
-    }
-    quint16 port() const { return server ? server->port() : 0; }
-};
-
 // A client connection and the outcome of its latest attempt.
 struct Client {
     Dispatcher dispatcher;

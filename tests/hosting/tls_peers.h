@@ -1,8 +1,12 @@
 #pragma once
 // The far ends a secure-connection test needs on 127.0.0.1: a TLS server side that records
-// what it decrypts, and a TCP proxy that records the raw bytes passing through it.
+// what it decrypts, the sandbox server in this process, and a TCP proxy that records the raw
+// bytes passing through it.
+#include "game_server.h"
 #include "listener.h"
 #include "tls.h"
+#include <QDir>
+#include <QFile>
 #include <QPointer>
 #include <QSslSocket>
 #include <QTcpServer>
@@ -45,6 +49,28 @@ private:
     QPointer<QTcpSocket> socket_;
     QByteArray received_;
     int handshakes_ = 0;
+};
+
+// A sandbox server in this process, plain or with TLS.
+struct InProcessServer {
+    QTemporaryDir data;
+    std::unique_ptr<server::GameServer> server;
+    QString error;
+
+    explicit InProcessServer(bool tls) {
+        QFile ini(QDir(data.path()).filePath(QStringLiteral("server.ini")));
+        if (ini.open(QIODevice::WriteOnly))
+            ini.write("spawn_npcs = 0\n");
+        ini.close();
+        server::ServerOptions o;
+        o.port = 0;
+        o.dataDir = data.path();
+        o.tls = tls;
+        server = std::make_unique<server::GameServer>(o);
+        if (!server->start(&error))
+            server.reset();
+    }
+    quint16 port() const { return server ? server->port() : 0; }
 };
 
 // Passes bytes both ways between its clients and 127.0.0.1:target, keeping a copy of what
