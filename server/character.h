@@ -26,6 +26,7 @@ struct Character {
     std::array<int, EquipmentSlotCount> worn{};               // inventory slot per equipment slot
     std::array<int, SpellListSize + 1> spells{};              // 1..20
     qint64 pkUntil = 0; // seconds since the epoch when the player-killer mark wears off; 0: none
+    qint64 playedSeconds = 0; // time spent in the game, all visits together
 
     bool operator==(const Character&) const = default;
 };

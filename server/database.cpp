@@ -26,13 +26,14 @@ CREATE TABLE IF NOT EXISTS characters (
     map INTEGER NOT NULL, x INTEGER NOT NULL, y INTEGER NOT NULL, dir INTEGER NOT NULL,
     inventory TEXT NOT NULL, worn TEXT NOT NULL, spells TEXT NOT NULL,
     pk_until INTEGER NOT NULL DEFAULT 0,
+    played INTEGER NOT NULL DEFAULT 0,
     UNIQUE (account_id, slot)
 );
 )sql";
 
 const char* const CharColumns =
     "id, account_id, slot, name, class, sex, sprite, level, exp, str, def, speed, magi, points, "
-    "hp, mp, sp, map, x, y, dir, inventory, worn, spells, pk_until";
+    "hp, mp, sp, map, x, y, dir, inventory, worn, spells, pk_until, played";
 
 Character ReadCharacter(const Statement& s) {
     Character c;
@@ -61,6 +62,7 @@ Character ReadCharacter(const Statement& s) {
     DecodeNumbers(s.text(22), c.worn.data(), EquipmentSlotCount, 0, InventorySize);
     DecodeNumbers(s.text(23), c.spells.data() + 1, SpellListSize, 0, SpellCapacity);
     c.pkUntil = s.i64(24);
+    c.playedSeconds = s.i64(25);
     return c;
 }
 
@@ -74,7 +76,8 @@ void BindChanging(Statement& s, int first, const Character& c) {
     s.bind(i++, EncodeInventory(c));
     s.bind(i++, EncodeNumbers(c.worn.data(), EquipmentSlotCount));
     s.bind(i++, EncodeNumbers(c.spells.data() + 1, SpellListSize));
-    s.bind(i, c.pkUntil);
+    s.bind(i++, c.pkUntil);
+    s.bind(i, c.playedSeconds);
 }
 
 } // namespace
@@ -165,11 +168,25 @@ bool Database::migrate() {
     auto columns = prepare("SELECT name FROM pragma_table_info('characters')");
     if (!columns)
         return false;
-    bool hasPk = false;
-    while (columns->row())
+    bool hasPk = false, hasPlayed = false;
+    while (columns->row()) {
         hasPk = hasPk || columns->text(0) == QLatin1String("pk_until");
+        hasPlayed = hasPlayed || columns->text(0) == QLatin1String("played");
+    }
     columns.reset();
-    return hasPk || exec("ALTER TABLE characters ADD COLUMN pk_until INTEGER NOT NULL DEFAULT 0");
+    if (!hasPk && !exec("ALTER TABLE characters ADD COLUMN pk_until INTEGER NOT NULL DEFAULT 0"))
+        return false;
+    if (hasPlayed)
+        return true;
+    // Characters older than the play-time count are taken as seasoned: none of them is held
+    // back like a new one.
+    if (!begin())
+        return false;
+    if (exec("ALTER TABLE characters ADD COLUMN played INTEGER NOT NULL DEFAULT 0") &&
+        exec("UPDATE characters SET played = 1000000000") && commit())
+        return true;
+    rollback();
+    return false;
 }
 
 bool Database::prepareAll() {
@@ -186,15 +203,15 @@ bool Database::prepareAll() {
     nameTaken_ = prepare("SELECT 1 FROM characters WHERE name = ?1");
     insertChar_ = prepare(
         "INSERT INTO characters (account_id, slot, name, class, sex, sprite, level, exp, str, def, "
-        "speed, magi, points, hp, mp, sp, map, x, y, dir, inventory, worn, spells, pk_until) "
-        "VALUES "
+        "speed, magi, points, hp, mp, sp, map, x, y, dir, inventory, worn, spells, pk_until, "
+        "played) VALUES "
         "(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, "
-        "?20, ?21, ?22, ?23, ?24)");
+        "?20, ?21, ?22, ?23, ?24, ?25)");
     deleteChar_ = prepare("DELETE FROM characters WHERE account_id = ?1 AND slot = ?2");
     saveChar_ = prepare("UPDATE characters SET sprite = ?1, level = ?2, exp = ?3, str = ?4, "
                         "def = ?5, speed = ?6, magi = ?7, points = ?8, hp = ?9, mp = ?10, "
                         "sp = ?11, map = ?12, x = ?13, y = ?14, dir = ?15, inventory = ?16, "
-                        "worn = ?17, spells = ?18, pk_until = ?19 WHERE id = ?20");
+                        "worn = ?17, spells = ?18, pk_until = ?19, played = ?20 WHERE id = ?21");
     return findAccount_ && insertAccount_ && countAccounts_ && deleteAccountChars_ &&
            deleteAccount_ && listChars_ && loadChar_ && nameTaken_ && insertChar_ && deleteChar_ &&
            saveChar_;
@@ -316,7 +333,7 @@ bool Database::saveCharacters(const std::vector<const Character*>& characters) {
     for (const Character* c : characters) {
         Use u(*saveChar_);
         BindChanging(u.s, 1, *c);
-        u.s.bind(20, c->id);
+        u.s.bind(21, c->id);
         if (!u.s.run()) {
             noteError();
             rollback();

@@ -240,6 +240,11 @@ int GameServer::shutDown() {
 void GameServer::stampForSaving(OnlinePlayer& p) const {
     const qint64 left = p.pkUntil - nowMs();
     p.ch.pkUntil = left > 0 ? QDateTime::currentSecsSinceEpoch() + (left + 999) / 1000 : 0;
+    p.ch.playedSeconds = playedSeconds(p);
+}
+
+qint64 GameServer::playedSeconds(const OnlinePlayer& p) const {
+    return p.playedBefore + (nowMs() - p.enteredMs) / 1000;
 }
 
 void GameServer::saveAll() {
@@ -273,12 +278,7 @@ void GameServer::savePlayer(int slot) {
 
 void GameServer::onNewConnection() {
     while (QTcpSocket* socket = listener_.nextPendingConnection()) {
-        const QHostAddress from = socket->peerAddress();
-        const auto sameAddress =
-            std::count_if(sessions_.begin(), sessions_.end(),
-                          [&](const Session* s) { return s->address() == from; });
-        if (static_cast<int>(sessions_.size()) >= settings_.maxConnections ||
-            sameAddress >= settings_.maxPerAddress) {
+        if (!admit(AddressKey(socket->peerAddress()))) {
             socket->abort();
             socket->deleteLater();
             continue;
@@ -288,8 +288,45 @@ void GameServer::onNewConnection() {
         connect(s, &Session::leaving, this, &GameServer::onSessionLeaving);
         connect(s, &Session::gone, this, &GameServer::onSessionGone);
         s->openedMs = s->lastHeardMs = nowMs();
+        s->bytes = TokenBucket(settings_.bytesBurst, settings_.bytesPerSecond);
         sessions_.insert(s);
     }
+}
+
+bool GameServer::admit(const QString& key) {
+    const auto sameAddress =
+        std::count_if(sessions_.begin(), sessions_.end(),
+                      [&](const Session* s) { return s->addressKey() == key; });
+    if (static_cast<int>(sessions_.size()) >= settings_.maxConnections ||
+        sameAddress >= settings_.maxPerAddress)
+        return false;
+    // Connections not logged in may hold only a share of the total, so logged-in players
+    // always have room; while that share is full, the address holding most of it gives up its
+    // oldest to a newcomer holding fewer, so a few addresses cannot keep the door shut.
+    std::map<QString, std::vector<Session*>> waiting;
+    std::size_t waitingCount = 0;
+    for (Session* s : sessions_)
+        if (s->accountId == 0 && !s->closing()) {
+            waiting[s->addressKey()].push_back(s);
+            ++waitingCount;
+        }
+    const auto share = static_cast<std::size_t>(
+        std::max(1, settings_.maxConnections * settings_.loginSharePercent / 100));
+    if (waitingCount < share)
+        return true;
+    const auto most =
+        std::max_element(waiting.begin(), waiting.end(), [](const auto& a, const auto& b) {
+            return a.second.size() < b.second.size();
+        });
+    const auto mine = waiting.find(key);
+    const std::size_t held = mine == waiting.end() ? 0 : mine->second.size();
+    if (most == waiting.end() || most->second.size() <= held + 1)
+        return false;
+    Session* oldest = *std::min_element(
+        most->second.begin(), most->second.end(),
+        [](const Session* a, const Session* b) { return a->openedMs < b->openedMs; });
+    oldest->closeSoon();
+    return true;
 }
 
 void GameServer::onSessionLeaving(Session* s) {
@@ -318,6 +355,7 @@ void GameServer::reapIdle() {
             continue;
         const qint64 heard = now - s->lastHeardMs;
         if ((s->accountId == 0 && now - s->openedMs > settings_.loginSeconds * 1000LL) ||
+            (!s->heard && now - s->openedMs > settings_.quietLoginSeconds * 1000LL) ||
             (s->slot && heard > settings_.silenceSeconds * 1000LL) ||
             (s->accountId && !s->slot && heard > settings_.menuSeconds * 1000LL))
             s->closeSoon();
@@ -329,6 +367,8 @@ void GameServer::onMessage(Session& s, QByteArrayView message) {
     const qint64 arrived = s.readStartedNs;
     const qint64 arrivedCpu = s.readStartedCpuNs;
     s.lastHeardMs = nowMs();
+    s.heard = true;
+    // Every message counts, an empty one too: terminators alone are not free to handle.
     if (!s.requests.take(nowMs())) {
         // A flood: drop requests; a client that keeps flooding is let go.
         if (++s.dropped == 1 && s.slot)
@@ -339,6 +379,8 @@ void GameServer::onMessage(Session& s, QByteArrayView message) {
         return;
     }
     s.dropped = 0;
+    if (message.isEmpty())
+        return;
     SplitFields(message, fields_);
     if (fields_.empty() || fields_[0].size() > 32)
         return;

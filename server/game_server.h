@@ -42,6 +42,10 @@ struct OnlinePlayer {
     qint64 lastActionMs = -1'000'000; // last attack or cast, for the shared cool-down
     qint64 pkUntil = 0;               // marked as a player-killer until then
     int shop = 0;                     // shop whose window was opened on this map
+    qint64 enteredMs = 0;             // when this visit to the game began
+    qint64 playedBefore = 0;          // seconds in the game before this visit
+    TokenBucket itemMoves{5, 5};      // drops and pick-ups: each is a synced write
+    bool itemMovesTold = false;       // the player was told the budget is spent
 };
 
 struct LiveNpc {
@@ -94,6 +98,8 @@ private:
     using Fn = void (GameServer::*)(Session&, const Request&);
 
     void onNewConnection();
+    // Whether a connection from the address may come in; may close a waiting one for it.
+    bool admit(const QString& addressKey);
     void onMessage(Session& s, QByteArrayView message);
     void onSessionLeaving(Session* s);
     void onSessionGone(Session* s);
@@ -145,6 +151,7 @@ private:
     void sendVitals(int slot);
     void savePlayer(int slot);
     void stampForSaving(OnlinePlayer& p) const;
+    qint64 playedSeconds(const OnlinePlayer& p) const;
 
     // Chat and social (handlers_chat.cpp).
     void onSay(Session& s, const Request& r);
@@ -214,6 +221,8 @@ private:
     void takeOff(OnlinePlayer& p, int invSlot);
     int countItem(const OnlinePlayer& p, int item) const;
     void takeItem(int slot, int item, int amount);
+    // Drops and pick-ups share a budget; false, with a notice the first time, when it is spent.
+    bool itemMoveAllowed(int slot);
 
     OnlinePlayer* player(int slot);
     const OnlinePlayer* player(int slot) const;

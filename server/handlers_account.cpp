@@ -82,10 +82,10 @@ bool GameServer::passwordAllowed(Session& s, bool creating) {
     auto& table = creating ? creationsByAddress_ : passwordsByAddress_;
     if (table.size() > 4096)
         std::erase_if(table, [&](const auto& e) { return now - e.second.lastMs > 600'000; });
-    auto it = table.find(s.address().toString());
+    auto it = table.find(s.addressKey());
     if (it == table.end())
         it = table
-                 .emplace(s.address().toString(),
+                 .emplace(s.addressKey(),
                           AddressBudget{creating ? TokenBucket(10, 0.2) : TokenBucket(20, 1), now})
                  .first;
     it->second.lastMs = now;
@@ -116,12 +116,13 @@ void GameServer::onNewAccount(Session& s, const Request& r) {
         return alert(s, text::AccountNameRule);
     if (!ValidPassword(password))
         return alert(s, text::PasswordRule);
-    // A staff name waits for its owner unless the settings let the network claim it.
-    if (reservedStaff_.count(name.toLower()) && !settings_.staffRegister.count(name.toLower()))
-        return alert(s, text::AccountTaken);
     if (!passwordAllowed(s, true))
         return;
-    if (db_.findAccount(name))
+    // A staff name waits for its owner unless the settings let the network claim it. It is
+    // refused as a taken name is, and only after the budget: no free look at the staff list.
+    const bool reserved =
+        reservedStaff_.count(name.toLower()) && !settings_.staffRegister.count(name.toLower());
+    if (db_.findAccount(name) || reserved)
         return alert(s, text::AccountTaken);
     QPointer<Session> who(&s);
     passwordQueued(

@@ -280,7 +280,13 @@ void GameServer::killPlayer(int victim, int attacker, int npcNum) {
         const qint64 base = v->ch.level > 1 ? rules::ExpForNextLevel(v->ch.level - 1) : 0;
         v->ch.exp -= (v->ch.exp - base) * rules::DeathExpLossPercent / 100;
     }
-    v->pkUntil = 0;
+    // Only justice washes the mark off: a death at another player's or a guard's hand. A
+    // player-killer who dies by his own potion or a death tile keeps it.
+    const NpcRecord* killer = npcNum >= 1 && npcNum <= NpcCapacity
+                                  ? &world_.npcs[static_cast<std::size_t>(npcNum)]
+                                  : nullptr;
+    if ((a && attacker != victim) || (killer && killer->Behavior == NpcGuard))
+        v->pkUntil = 0;
     for (LiveNpc& n : live(map).npcs)
         if (n.target == victim)
             n.target = 0;

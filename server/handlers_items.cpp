@@ -219,9 +219,18 @@ void GameServer::onUseItem(Session& s, const Request& r) {
 void GameServer::onMapDropItem(Session& s, const Request& r) {
     const int invSlot = r.number(1, 1, InventorySize);
     const int amount = r.number(2, 0, 2'000'000'000);
-    if (!ready(s))
+    if (!ready(s) || !itemMoveAllowed(s.slot))
         return;
     OnlinePlayer& p = *player(s.slot);
+    // What a new character starts with (or buys with it) stays with it for a while: creating,
+    // dropping and deleting characters over and over mints nothing for another one.
+    const qint64 holdSeconds = settings_.newCharacterDropMinutes * 60LL;
+    if (const qint64 played = playedSeconds(p); played < holdSeconds)
+        return notice(s.slot,
+                      Text(text::NewCharacterKeepsGoods)
+                          .arg(settings_.newCharacterDropMinutes)
+                          .arg((holdSeconds - played + 59) / 60),
+                      colour::Refusal);
     InventorySlot& slot = p.ch.inventory[static_cast<std::size_t>(invSlot)];
     const ItemRecord* def = world_.item(slot.ItemNum);
     if (!def || def->Name.isBlank())
@@ -255,6 +264,17 @@ void GameServer::onMapDropItem(Session& s, const Request& r) {
         sendStats(s.slot);
     }
     savePlayer(s.slot);
+}
+
+bool GameServer::itemMoveAllowed(int slot) {
+    OnlinePlayer& p = *player(slot);
+    if (p.itemMoves.take(nowMs())) {
+        p.itemMovesTold = false;
+        return true;
+    }
+    if (!std::exchange(p.itemMovesTold, true))
+        notice(slot, Text(text::ItemsTooFast), colour::Refusal);
+    return false;
 }
 
 } // namespace halvora::server

@@ -61,6 +61,13 @@ void GameServer::enterGame(Session& s, Character ch) {
             slot = i;
     if (!slot)
         return alert(s, text::ServerFull);
+    // A few addresses cannot fill the world.
+    int fromAddress = 0;
+    for (int i = 1; i <= PlayerCapacity; ++i)
+        if (const OnlinePlayer* o = player(i); o && o->session->addressKey() == s.addressKey())
+            ++fromAddress;
+    if (fromAddress >= settings_.maxPlayersPerAddress)
+        return alert(s, text::TooManyFromAddress);
     auto p = std::make_unique<OnlinePlayer>();
     p->session = &s;
     p->access = s.accountAccess;
@@ -101,6 +108,8 @@ void GameServer::enterGame(Session& s, Character ch) {
     p->ch = std::move(ch);
     p->moveCredit = 800;
     p->lastMoveMs = nowMs();
+    p->enteredMs = nowMs();
+    p->playedBefore = ch.playedSeconds;
     players_[static_cast<std::size_t>(slot)] = std::move(p);
     s.slot = slot;
     OnlinePlayer& me = *player(slot);
@@ -172,6 +181,8 @@ void GameServer::leaveGame(int slot) {
         if (OnlinePlayer* o = player(s); o && o->invitedBy == slot)
             o->invitedBy = 0;
     std::erase(live(p->ch.map).players, slot);
+    if (playedSeconds(*p) != p->ch.playedSeconds)
+        p->dirty = true; // the time spent in the game is kept
     savePlayer(slot);
     const QString name = p->ch.name;
     p->session->slot = 0;

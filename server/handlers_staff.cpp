@@ -230,18 +230,28 @@ void GameServer::onSetAccess(Session& s, const Request& r) {
     if (!account)
         return notice(s.slot, Text(text::NoSuchPlayer).arg(Who(name)), colour::Refusal);
     const QString character = target ? player(target)->ch.name : name;
-    const int current = target ? player(target)->access : accessFor(account->id, account->access);
+    // The level belongs to the account: what any of its connections holds now counts, in the
+    // menu or on another of its characters.
+    int current = accessFor(account->id, account->access);
+    for (const Session* other : sessions_)
+        if (other->accountId == account->id)
+            current =
+                std::max(current, other->slot ? player(other->slot)->access : other->accountAccess);
     if (current > me.access)
         return notice(s.slot, Text(text::AboveYourLevel).arg(character), colour::Refusal);
     if (!db_.setAccess(account->id, level))
         return notice(s.slot, Text(text::StorageFailed), colour::Refusal);
-    if (target) {
-        OnlinePlayer& t = *player(target);
-        t.access = level;
-        t.session->accountAccess = level;
-        sendToAll(playerData(target));
-        if (target != s.slot)
-            notice(target, Text(text::SetYourLevel).arg(me.ch.name).arg(level), colour::StaffReply);
+    for (Session* other : sessions_) {
+        if (other->accountId != account->id)
+            continue;
+        other->accountAccess = level;
+        if (!other->slot)
+            continue;
+        player(other->slot)->access = level;
+        sendToAll(playerData(other->slot));
+        if (other->slot != s.slot)
+            notice(other->slot, Text(text::SetYourLevel).arg(me.ch.name).arg(level),
+                   colour::StaffReply);
     }
     QString line = Text(text::LevelNow).arg(character).arg(level);
     if (const int fixed = accessFor(account->id, level); fixed != level)

@@ -233,7 +233,7 @@ int GameServer::giveItem(OnlinePlayer& p, int item, int value, int durability) {
 }
 
 void GameServer::onMapGetItem(Session& s, const Request&) {
-    if (!ready(s))
+    if (!ready(s) || !itemMoveAllowed(s.slot))
         return;
     OnlinePlayer& p = *player(s.slot);
     LiveMap& lm = live(p.ch.map);

@@ -337,6 +337,16 @@ inline constexpr std::string_view ReportHere = " (%1 here)";
 inline constexpr std::string_view ReportHead = "The world has %1 maps:";
 } // namespace text
 
+// Limits that keep one player or address from taking more than its share.
+namespace text {
+inline constexpr std::string_view TooManyFromAddress =
+    "Too many players from your address are in the world. Please try again later.";
+inline constexpr std::string_view ItemsTooFast = "You are moving items too fast. Wait a moment.";
+inline constexpr std::string_view NewCharacterKeepsGoods =
+    "A new character cannot drop anything until it has been in the game for %1 minutes (%2 "
+    "more).";
+} // namespace text
+
 // The texts above as Qt strings.
 inline QString Text(std::string_view t) {
     return QString::fromLatin1(t.data(), static_cast<qsizetype>(t.size()));

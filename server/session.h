@@ -26,6 +26,10 @@ private:
 // Steady clock in nanoseconds, for timing requests.
 qint64 SteadyNanos();
 
+// The key an address is counted under: IPv4 addresses (also IPv4-mapped ones) as they are,
+// IPv6 addresses by their /64 network, which one subscriber usually holds whole.
+QString AddressKey(const QHostAddress& address);
+
 class Session : public QObject {
     Q_OBJECT
 public:
@@ -42,9 +46,13 @@ public:
     bool closing() const { return closing_; }
     QString peer() const { return peer_; }
     QHostAddress address() const { return address_; }
+    // What limits by address count: the address, or its /64 network for IPv6.
+    const QString& addressKey() const { return addressKey_; }
 
     // Whole-connection budget of requests; password checks have their own.
     TokenBucket requests{80, 50};
+    // Bytes, counted as they are read whatever they form; a connection over it is closed.
+    TokenBucket bytes{65536, 16384};
     TokenBucket passwordChecks{8, 1};
     TokenBucket chat{5, 1};       // a few lines at once are fine; a steady stream is not
     int dropped = 0;              // requests refused by the budget in a row
@@ -59,6 +67,11 @@ public:
 
     qint64 openedMs = 0;    // server clock when the connection came
     qint64 lastHeardMs = 0; // server clock when the last request came
+    bool heard = false;     // anything at all has come, even an empty message
+
+    // The most read from the socket in one turn of the event loop: a sender of many bytes
+    // waits for the next turn like everyone else.
+    static constexpr qint64 ReadPerTurn = 16 * 1024;
 
     // The largest output a client may leave unread before it is dropped.
     static constexpr qint64 MaxPendingOutput = 512 * 1024;
@@ -77,6 +90,8 @@ private:
     MessageHandler onMessage_;
     QString peer_;
     QHostAddress address_;
+    QString addressKey_;
+    bool readQueued_ = false; // the rest of the received bytes waits for the next turn
     bool closing_ = false;
     bool left_ = false;
     bool finished_ = false;

@@ -91,6 +91,18 @@ ServerSettings LoadServerSettings(const QString& path, QString* error) {
             set(s.maxConnections, 1, 1000);
         else if (key == QLatin1String("max_per_address"))
             set(s.maxPerAddress, 1, 1000);
+        else if (key == QLatin1String("max_players_per_address"))
+            set(s.maxPlayersPerAddress, 1, 1000);
+        else if (key == QLatin1String("login_share_percent"))
+            set(s.loginSharePercent, 1, 100);
+        else if (key == QLatin1String("quiet_login_seconds"))
+            set(s.quietLoginSeconds, 1, 3600);
+        else if (key == QLatin1String("bytes_per_second"))
+            set(s.bytesPerSecond, 1024, 100 * 1024 * 1024);
+        else if (key == QLatin1String("bytes_burst"))
+            set(s.bytesBurst, 32 * 1024, 100 * 1024 * 1024);
+        else if (key == QLatin1String("new_character_drop_minutes"))
+            set(s.newCharacterDropMinutes, 0, 24 * 60);
         else if (key == QLatin1String("login_seconds"))
             set(s.loginSeconds, 1, 3600);
         else if (key == QLatin1String("silence_seconds"))

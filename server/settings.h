@@ -14,8 +14,14 @@ struct ServerSettings {
     int nightMinutes = 10;
     int saveSeconds = 20; // periodic save of everyone in the game
     int maxConnections = 128;
-    int maxPerAddress = 10;  // connections from one address
-    int loginSeconds = 60;   // to log in after connecting
+    int maxPerAddress = 10;       // connections from one address
+    int maxPlayersPerAddress = 3; // players in the world from one address
+    int loginSharePercent = 50;   // of max_connections, at most held by connections not logged in
+    int quietLoginSeconds = 10;   // to send anything at all after connecting
+    int bytesPerSecond = 16384;   // what one connection may send, sustained
+    int bytesBurst = 65536;       // ... and at once (a whole map from the editor fits)
+    int newCharacterDropMinutes = 30; // in the game before a new character may drop anything
+    int loginSeconds = 60;            // to log in after connecting
     int silenceSeconds = 30; // without a request in the game (a client asks for stats 20 a second)
     int menuSeconds = 600;   // without a request in the character menu
     int runStaminaCost = 2;  // stamina a running step costs

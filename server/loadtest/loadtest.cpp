@@ -25,6 +25,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -266,9 +267,10 @@ bool PrepareWorld(const QString& folder) {
                    QStringLiteral("boot = 2 7 7"), QString());
 }
 
-// A connection that misbehaves in one of four ways, again and again: wrong passwords, a
+// A connection that misbehaves in one of five ways, again and again: wrong passwords, a
 // player that stops reading while asking for maps, a flood of requests, a peer that vanishes
-// half way through a message. Each comes from one of a few addresses of its own.
+// half way through a message, a flood of bare terminators. Each comes from one of a few
+// addresses of its own.
 struct Hostile {
     int index = 0;
     quint16 port = 0;
@@ -279,7 +281,7 @@ struct Hostile {
     long connects = 0;
     bool stopped = false;
 
-    int kind() const { return index % 4; }
+    int kind() const { return index % 5; }
     void send(const QByteArray& m) { socket->write(m); }
 
     bool pendingReconnect = false;
@@ -302,7 +304,7 @@ struct Hostile {
         socket = std::make_unique<QTcpSocket>();
         // Four addresses for each way of misbehaving.
         socket->bind(
-            QHostAddress(QStringLiteral("127.0.2.%1").arg(1 + kind() * 4 + (index / 4) % 4)));
+            QHostAddress(QStringLiteral("127.0.2.%1").arg(1 + kind() * 4 + (index / 5) % 4)));
         QObject::connect(socket.get(), &QTcpSocket::connected, socket.get(), [this] { start(); });
         QObject::connect(socket.get(), &QTcpSocket::disconnected, socket.get(),
                          [this] { reconnectSoon(200); });
@@ -360,9 +362,18 @@ struct Hostile {
             timer.start(50);
             break;
         }
-        default: // half a message, then gone without a word
+        case 3: // half a message, then gone without a word
             send(QByteArray("login\0bot1\0sec"));
             QTimer::singleShot(300, socket.get(), [this] { socket->abort(); });
+            break;
+        default: // empty messages as fast as the connection takes them
+            QObject::connect(&timer, &QTimer::timeout, socket.get(), [this] {
+                static const QByteArray bare(64 * 1024, MessageTerminator); // shared, not copied
+                if (socket->state() == QAbstractSocket::ConnectedState &&
+                    socket->bytesToWrite() < 256 * 1024)
+                    send(bare);
+            });
+            timer.start(5);
             break;
         }
     }
@@ -468,7 +479,8 @@ int main(int argc, char* argv[]) {
 
     std::vector<std::unique_ptr<Bot>> bots;
     std::vector<std::unique_ptr<Hostile>> hostiles;
-    int entered = 0, disconnected = 0;
+    int entered = 0, disconnected = 0, nextBot = 0;
+    std::function<void()> connectNext;
     double cpuStart = 0;
     qint64 wallStart = 0;
     bool measuring = false;
@@ -556,6 +568,7 @@ int main(int argc, char* argv[]) {
                     // In the game a client asks for its statistics at once, as a real one does
                     // (the server lets go of players that fall silent).
                     raw->timer.start(50);
+                    connectNext();
                     if (++entered == botCount && !measuring) {
                         std::printf("all %d bots in the game after %.1f s; measuring\n", botCount,
                                     static_cast<double>(Clock.elapsed()) / 1000.0);
@@ -571,8 +584,15 @@ int main(int argc, char* argv[]) {
         else
             QObject::connect(&raw->socket, &QTcpSocket::connected, &app,
                              [raw] { raw->sendCredentials(); });
-        // Players come from many addresses, a few each, as the server's limits expect.
-        raw->socket.bind(QHostAddress(QStringLiteral("127.0.1.%1").arg(1 + i / 8)));
+        bots.push_back(std::move(b));
+    }
+    // Players come from many addresses, a few each, as the server's limits expect, and not all
+    // in the same second: a few dozen wait at the door at a time.
+    connectNext = [&] {
+        if (nextBot >= botCount)
+            return;
+        Bot* raw = bots[static_cast<std::size_t>(nextBot)].get();
+        raw->socket.bind(QHostAddress(QStringLiteral("127.0.1.%1").arg(1 + nextBot / 3)));
         if (tls) {
             // The test's own server, a self-signed certificate made a moment ago.
             raw->socket.setPeerVerifyMode(QSslSocket::VerifyNone);
@@ -580,8 +600,10 @@ int main(int argc, char* argv[]) {
         } else {
             raw->socket.connectToHost(QStringLiteral("127.0.0.1"), port);
         }
-        bots.push_back(std::move(b));
-    }
+        ++nextBot;
+    };
+    for (int i = 0; i < 24; ++i)
+        connectNext();
     // Bounded whatever happens: the measuring ends by itself, and entering gets ten minutes (two
     // password checks per bot add up to minutes for 70 bots on a loaded machine).
     QTimer::singleShot(600 * 1000, &app, [&] {

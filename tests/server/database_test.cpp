@@ -64,6 +64,7 @@ TEST(Database, AccountsAndCharactersSurviveReopening) {
         c.x = 3;
         c.inventory[1].Value = 99;
         c.pkUntil = 1'900'000'000;
+        c.playedSeconds = 1234;
         ASSERT_TRUE(db.saveCharacters({&c}));
     }
     Database db;
@@ -83,6 +84,7 @@ TEST(Database, AccountsAndCharactersSurviveReopening) {
     expected.x = 3;
     expected.inventory[1].Value = 99;
     expected.pkUntil = 1'900'000'000;
+    expected.playedSeconds = 1234;
     EXPECT_EQ(*c, expected);
     EXPECT_TRUE(db.characterNameTaken("ARIA"));
     EXPECT_TRUE(db.deleteCharacter(account, 2));
@@ -153,6 +155,7 @@ INSERT INTO characters VALUES (1, 1, 1, 'Oldie', 0, 0, 2, 7, 900, 1, 2, 3, 4, 0,
     EXPECT_EQ(c->level, 7);
     EXPECT_EQ(c->inventory[1].Value, 25);
     EXPECT_EQ(c->pkUntil, 0);
+    EXPECT_GE(c->playedSeconds, 24 * 3600); // older characters are not held back as new ones
     c->pkUntil = 42;
     ASSERT_TRUE(db.saveCharacters({&*c}));
     EXPECT_EQ(db.loadCharacter(1, 1)->pkUntil, 42);

@@ -110,7 +110,8 @@ class Rules : public ::testing::Test {
 protected:
     void SetUp() override {
         const QDir d(dir.path());
-        Write(d.filePath("server.ini"), "spawn_npcs = 1\n");
+        // New characters may drop at once here; the hold on new characters is tested by itself.
+        Write(d.filePath("server.ini"), "spawn_npcs = 1\nnew_character_drop_minutes = 0\n");
         Write(d.filePath("world/world.txt"), "start = 1 1 5\n"
                                              "starter_item = 1 40\nstarter_item = 2 3\n"
                                              "starter_item = 3 1\nstarter_item = 4 1\n"

@@ -29,6 +29,12 @@ bool ServerProcess::start(const QStringList& extra) {
             settings.write("staff_register = " + names.join(QLatin1String(", ")).toLatin1() + "\n");
     }
     settings.close();
+    // Every test client comes from 127.0.0.1 and many tests put more players in the world than
+    // one address may; the tests of that limit name it themselves.
+    if (settings.open(QIODevice::ReadWrite) &&
+        !settings.readAll().contains("max_players_per_address"))
+        settings.write("\nmax_players_per_address = 100\n");
+    settings.close();
     proc_.setProgram(ServerBinary());
     proc_.setArguments(QStringList{"--port", "0", "--data", dataDir_} + extra);
     proc_.setProcessChannelMode(QProcess::SeparateChannels);
