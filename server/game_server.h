@@ -5,6 +5,7 @@
 #include "database.h"
 #include "latency.h"
 #include "listener.h"
+#include "move_pacer.h"
 #include "options.h"
 #include "password.h"
 #include "request.h"
@@ -33,10 +34,9 @@ struct OnlinePlayer {
     bool awaitingMap = false;  // "checkformap" sent, "needmap" not yet answered
     bool enteredWorld = false; // "ingame" sent
     bool echoTime = false;     // the next "GmTime" is the client's echo after a map
-    qint64 moveCredit = 0;     // milliseconds of movement the player may still spend
-    qint64 lastMoveMs = 0;
-    int partner = 0;   // slot of the party partner
-    int invitedBy = 0; // slot that invited this player to a party
+    MovePacer pace;            // when the next step may come
+    int partner = 0;           // slot of the party partner
+    int invitedBy = 0;         // slot that invited this player to a party
     bool dirty = false;
     // Fighting, shops and marks (the game rules).
     qint64 lastActionMs = -1'000'000; // last attack or cast, for the shared cool-down
@@ -144,7 +144,7 @@ private:
     void onPlayerDir(Session& s, const Request& r);
     void onRequestNewMap(Session& s, const Request& r);
     void afterStep(int slot);
-    // Takes a step's time from the player's movement credit; false if it comes too soon.
+    // Counts a step of that duration; false if it comes too soon.
     bool spendMoveTime(OnlinePlayer& p, qint64 duration);
     bool tileFreeForPlayer(int map, int x, int y, int exceptSlot) const;
     QByteArray playerData(int slot) const;

@@ -106,8 +106,6 @@ void GameServer::enterGame(Session& s, Character ch) {
     freeNear(ch.x, ch.y);
     ch.dir = std::clamp(ch.dir, 0, 3);
     p->ch = std::move(ch);
-    p->moveCredit = 800;
-    p->lastMoveMs = nowMs();
     p->enteredMs = nowMs();
     p->playedBefore = ch.playedSeconds;
     players_[static_cast<std::size_t>(slot)] = std::move(p);
@@ -220,15 +218,7 @@ void GameServer::beginMapTransfer(int slot, int map, int x, int y) {
 }
 
 bool GameServer::spendMoveTime(OnlinePlayer& p, qint64 duration) {
-    const qint64 now = nowMs();
-    // Credit is real time, so the sustained rate is one step per duration; the cap of half a
-    // step above one absorbs timer and network jitter without allowing a burst after a pause.
-    p.moveCredit = std::min<qint64>(p.moveCredit + (now - p.lastMoveMs), duration * 3 / 2);
-    p.lastMoveMs = now;
-    if (p.moveCredit < duration)
-        return false;
-    p.moveCredit -= duration;
-    return true;
+    return p.pace.allow(nowMs(), duration);
 }
 
 void GameServer::onNeedMap(Session& s, const Request& r) {
