@@ -28,6 +28,8 @@ constexpr int PeriodFrames = 512;
 constexpr int Periods = 4;
 // Tried after FluidSynth's own default when config.ini names no driver.
 constexpr const char* FallbackDrivers[] = {"pulseaudio", "pipewire", "alsa"};
+// Closing the game waits no longer than this on a SoundFont load or a hanging audio device.
+constexpr std::chrono::milliseconds CloseWait{1000};
 
 float GainFor(int volume, int step = 0) {
     const double v = volume / static_cast<double>(MaxMusicVolume);
@@ -53,20 +55,31 @@ void QuietLibraries() {
 } // namespace
 
 // The player thread. Requests from the game thread only change the wanted state under the
-// lock; every FluidSynth object is made, used and freed on this thread alone.
-class FluidMusic::Engine {
+// lock; every FluidSynth object is made, used and freed on this thread alone. The thread owns
+// the engine with the game, so a thread still stuck in a SoundFont load or an audio device when
+// the game closes can be left behind without freeing what it uses.
+class FluidMusic::Engine : public std::enable_shared_from_this<FluidMusic::Engine> {
 public:
     Engine(MusicSettings settings, AppPaths paths, int volume)
-        : settings_(std::move(settings)), paths_(std::move(paths)), volume_(volume) {
-        thread_ = std::thread([this] { run(); });
+        : settings_(std::move(settings)), paths_(std::move(paths)), volume_(volume) {}
+
+    void start() {
+        thread_ = std::thread([self = shared_from_this()] { self->run(); });
     }
-    ~Engine() {
+
+    // Asks the thread to close everything and waits for it at most `limit`.
+    void stop(std::chrono::milliseconds limit) {
+        bool done = false;
         {
-            std::lock_guard lock(mutex_);
+            std::unique_lock lock(mutex_);
             quit_ = true;
+            wake_.notify_all();
+            done = wake_.wait_for(lock, limit, [&] { return finished_; });
         }
-        wake_.notify_one();
-        thread_.join();
+        if (done)
+            thread_.join();
+        else
+            thread_.detach();
     }
 
     void play(const QString& name) {
@@ -104,7 +117,7 @@ private:
             change();
             ++posted_;
         }
-        wake_.notify_one();
+        wake_.notify_all();
     }
 
     // Waits for a request and takes the wanted state; false when quitting.
@@ -127,6 +140,9 @@ private:
             report_.synthesizer = driver_ != nullptr;
         }
         closeAll();
+        std::lock_guard lock(mutex_);
+        finished_ = true;
+        wake_.notify_all();
     }
 
     void handle(const Wanted& w) {
@@ -156,7 +172,8 @@ private:
         }
         closePiece();
         startedSerial_ = w.serial;
-        startPiece(w.name);
+        if (openAudio())
+            startPiece(w.name);
     }
 
     // False when the program is quitting meanwhile.
@@ -270,6 +287,7 @@ private:
         const int total = fluid_player_get_total_ticks(player_);
         if (status == FLUID_PLAYER_DONE && total <= 0) {
             closePiece();
+            openAudio();
             return;
         }
         const int tick = fluid_player_get_current_tick(player_);
@@ -286,8 +304,11 @@ private:
         ++report_.loops;
     }
 
+    // The audio thread runs the player's timer inside the synthesizer, so the driver goes
+    // before the player does; the next piece opens it again.
     void closePiece() {
         if (player_) {
+            closeDriver();
             fluid_player_stop(player_);
             delete_fluid_player(player_);
             player_ = nullptr;
@@ -298,11 +319,15 @@ private:
         report_.piece.clear();
     }
 
-    void closeAudio() {
-        closePiece();
+    void closeDriver() {
         if (driver_)
             delete_fluid_audio_driver(driver_);
         driver_ = nullptr;
+    }
+
+    void closeAudio() {
+        closePiece();
+        closeDriver();
     }
 
     void closeAll() {
@@ -335,20 +360,24 @@ private:
     bool keep_ = false;
     bool again_ = false;
     bool quit_ = false;
+    bool finished_ = false;
     quint64 posted_ = 0;
     quint64 handled_ = 0;
     MusicReport report_;
 
-    std::thread thread_; // last: starts when everything above exists
+    std::thread thread_;
 };
 
 FluidMusic::FluidMusic(MusicSettings settings, AppPaths paths)
     : volume_(std::clamp(settings.volume, 0, MaxMusicVolume)) {
     QuietLibraries();
-    engine_ = std::make_unique<Engine>(std::move(settings), std::move(paths), volume_);
+    engine_ = std::make_shared<Engine>(std::move(settings), std::move(paths), volume_);
+    engine_->start();
 }
 
-FluidMusic::~FluidMusic() = default;
+FluidMusic::~FluidMusic() {
+    engine_->stop(CloseWait);
+}
 
 void FluidMusic::PlayMusic(const QString& fileName) {
     if (fileName == current_)

@@ -23,7 +23,7 @@ class FluidMusic final : public Music {
 public:
     // Starts the player thread; the SoundFont is loaded there with the first piece.
     FluidMusic(MusicSettings settings, AppPaths paths);
-    // Closes everything without a fade.
+    // Closes everything without a fade; waits at most a second for the player thread.
     ~FluidMusic() override;
     FluidMusic(const FluidMusic&) = delete;
     FluidMusic& operator=(const FluidMusic&) = delete;
@@ -42,7 +42,7 @@ public:
 private:
     QString current_;
     int volume_;
-    std::unique_ptr<Engine> engine_;
+    std::shared_ptr<Engine> engine_;
 };
 
 } // namespace halvora

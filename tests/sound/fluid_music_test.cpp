@@ -6,10 +6,17 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <future>
 #include <gtest/gtest.h>
 #include <memory>
+#include <poll.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace halvora {
 namespace {
@@ -44,6 +51,9 @@ protected:
         ASSERT_TRUE(music("long.mid", MidiFile(19, chords, 60 * 960)));
         // A fifth of a second of sound, then the piece ends at 0.4 s.
         ASSERT_TRUE(music("short.mid", MidiFile(19, {{0, 192, 67}}, 384)));
+        // Pieces whose first note comes after half a minute: nothing to fade when they change.
+        ASSERT_TRUE(music("late1.mid", MidiFile(0, {{30 * 960, 960, 60}}, 31 * 960)));
+        ASSERT_TRUE(music("late2.mid", MidiFile(0, {{30 * 960, 960, 64}}, 31 * 960)));
         // A track that claims more bytes than the file holds.
         ASSERT_TRUE(music("broken.mid",
                           MidiFile(0, {}, 0).left(18) + QByteArray("\0\0\xFF\xFF garbage", 12)));
@@ -54,12 +64,12 @@ protected:
     }
 
     std::unique_ptr<FluidMusic> make(int volume = DefaultMusicVolume,
-                                     QStringList fonts = QStringList()) {
+                                     QStringList fonts = QStringList(), QString out = QString()) {
         MusicSettings s;
         s.volume = volume;
         s.soundFonts = fonts.isEmpty() ? QStringList{soundFont_} : fonts;
         s.driver = QStringLiteral("file");
-        s.outputFile = output();
+        s.outputFile = out.isEmpty() ? output() : out;
         return std::make_unique<FluidMusic>(s, AppPaths(dir_.path()));
     }
 
@@ -204,6 +214,62 @@ TEST_F(FluidMusicTest, VolumeZeroIsNoSynthesizerAndSilence) {
     ASSERT_TRUE(heard(*m, written()));
     EXPECT_EQ(m->report().starts, 2);
     EXPECT_EQ(m->report().soundFontLoads, 1);
+}
+
+// Every change frees a player while the audio driver renders: the sanitizer build watches that
+// nothing freed is touched.
+TEST_F(FluidMusicTest, ManyChangesAndStopsInARow) {
+    auto m = make();
+    const char* const order[] = {"late1.mid", "late2.mid", ""};
+    int plays = 0;
+    for (int i = 0; i < 300; ++i) {
+        const QString piece = QString::fromLatin1(order[i % 3]);
+        if (piece.isEmpty()) {
+            m->StopMusic();
+        } else {
+            m->PlayMusic(piece);
+            ++plays;
+        }
+        ASSERT_TRUE(settle(*m)) << i;
+        ASSERT_EQ(m->report().piece, piece) << i;
+    }
+    const MusicReport r = m->report();
+    EXPECT_EQ(r.starts, plays);
+    EXPECT_EQ(r.soundFontLoads, 1);
+    EXPECT_TRUE(r.synthesizer);
+}
+
+// An audio device that never answers: the file driver writing into a pipe nobody reads.
+TEST_F(FluidMusicTest, ClosingDoesNotWaitOnAHangingAudioDevice) {
+    const QString pipe = dir_.filePath(QStringLiteral("device"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    auto m = make(DefaultMusicVolume, QStringList(), pipe);
+    m->PlayMusic(QStringLiteral("long.mid"));
+    // The SoundFont is in; the driver is opened next and hangs there.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m->report().soundFontLoads == 1; }, 30000));
+
+    auto closed = std::make_shared<std::promise<void>>();
+    std::future<void> done = closed->get_future();
+    std::thread([closed, music = m.release()] {
+        delete music;
+        closed->set_value();
+    }).detach();
+    ASSERT_EQ(done.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+
+    // The device answers at last: the thread left behind closes everything and goes.
+    const int fd = ::open(QFile::encodeName(pipe).constData(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(fd, 0);
+    char buffer[4096];
+    bool ended = false;
+    for (int i = 0; i < 30 && !ended; ++i) {
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, 1000) <= 0)
+            continue;
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        ended = n == 0 || (n < 0 && errno != EAGAIN);
+    }
+    ::close(fd);
+    EXPECT_TRUE(ended);
 }
 
 } // namespace
