@@ -50,6 +50,28 @@ inline constexpr const char* Properties = "Properties";
 inline constexpr const char* Send = "Send";
 inline constexpr const char* Cancel = "Cancel";
 inline constexpr const char* Ok = "Ok";
+inline constexpr const char* Undo = "Undo";
+inline constexpr const char* Redo = "Redo";
+inline constexpr const char* SelectedTile = "Tile %1";
+inline constexpr const char* PointerTile = "Pointer: %1";
+
+// Field captions of the dialogs; a refused value is named by the same caption.
+inline constexpr const char* MapField = "Map";
+inline constexpr const char* XField = "X";
+inline constexpr const char* YField = "Y";
+inline constexpr const char* ItemField = "Item";
+inline constexpr const char* ValueField = "Value";
+inline constexpr const char* NameField = "Name";
+inline constexpr const char* UpField = "Up";
+inline constexpr const char* DownField = "Down";
+inline constexpr const char* LeftField = "Left";
+inline constexpr const char* RightField = "Right";
+inline constexpr const char* MoralField = "Moral";
+inline constexpr const char* BootMapField = "Boot Map";
+inline constexpr const char* BootXField = "Boot X";
+inline constexpr const char* BootYField = "Boot Y";
+inline constexpr const char* MusicField = "Music";
+inline constexpr const char* ShopField = "Shop";
 
 // Dialog captions.
 inline constexpr const char* MapPropertiesCaption = "Map Properties";

@@ -1,4 +1,5 @@
 #include "map_dialogs.h"
+#include "data/latin1.h"
 #include "editor_style.h"
 #include "editor_texts.h"
 #include "net/numeric.h"
@@ -21,10 +22,6 @@ constexpr int HighestWarpMap = 1000;
 constexpr int HighestItemChoice = 255;
 constexpr int HighestItemValue = 32767;
 
-QString Latin(const char* s) {
-    return QString::fromLatin1(s);
-}
-
 } // namespace
 
 QString ItemNameOf(const ClientState& state, int n) {
@@ -34,10 +31,10 @@ QString ItemNameOf(const ClientState& state, int n) {
 
 MapEditorDialog::MapEditorDialog(const char* objectName, const char* caption, QWidget* parent)
     : QDialog(parent) {
-    setObjectName(Latin(objectName));
-    setWindowTitle(Latin(caption));
+    setObjectName(Latin1(objectName));
+    setWindowTitle(Latin1(caption));
     setAttribute(Qt::WA_DeleteOnClose);
-    setStyleSheet(Latin(EditorDialogStyle) + Latin(EditorBarStyle));
+    setStyleSheet(Latin1(EditorDialogStyle) + Latin1(EditorBarStyle));
     grid_ = new QGridLayout;
     grid_->setColumnMinimumWidth(1, BarWidth);
 }
@@ -45,16 +42,16 @@ MapEditorDialog::MapEditorDialog(const char* objectName, const char* caption, QW
 QScrollBar* MapEditorDialog::addBar(const char* caption, const char* barName, const char* labelName,
                                     int min, int max, int value, const QString& labelText) {
     auto* bar = new QScrollBar(Qt::Horizontal, this);
-    bar->setObjectName(Latin(barName));
+    bar->setObjectName(Latin1(barName));
     bar->setRange(min, max);
     bar->setPageStep(1);
     bar->setValue(value);
     auto* label = new QLabel(labelText, this);
-    label->setObjectName(Latin(labelName));
+    label->setObjectName(Latin1(labelName));
     label->setMinimumWidth(40);
     connect(bar, &QScrollBar::valueChanged, label,
             [label](int v) { label->setText(QString::number(v)); });
-    grid_->addWidget(new QLabel(Latin(caption), this), rows_, 0);
+    grid_->addWidget(new QLabel(Latin1(caption), this), rows_, 0);
     grid_->addWidget(bar, rows_, 1);
     grid_->addWidget(label, rows_, 2);
     ++rows_;
@@ -62,10 +59,10 @@ QScrollBar* MapEditorDialog::addBar(const char* caption, const char* barName, co
 }
 
 void MapEditorDialog::finishLayout() {
-    auto* ok = new QPushButton(Latin(t::Ok), this);
+    auto* ok = new QPushButton(Latin1(t::Ok), this);
     ok->setObjectName(QStringLiteral("cmdOk"));
     ok->setDefault(true);
-    auto* cancel = new QPushButton(Latin(t::Cancel), this);
+    auto* cancel = new QPushButton(Latin1(t::Cancel), this);
     cancel->setObjectName(QStringLiteral("cmdCancel"));
     connect(ok, &QPushButton::clicked, this, [this] {
         if (store())
@@ -85,19 +82,19 @@ void MapEditorDialog::finishLayout() {
 
 MapWarpDialog::MapWarpDialog(PendingArgs& pending, QWidget* parent)
     : MapEditorDialog("frmMapWarp", t::MapWarpCaption, parent), pending_(pending) {
-    map_ = new QLineEdit(Latin(t::FirstWarpMap), this);
+    map_ = new QLineEdit(Latin1(t::FirstWarpMap), this);
     map_->setObjectName(QStringLiteral("txtMap"));
     // Only maps 1..1000 can be chosen: anything else (an emptied box too) shows "1" at once.
     connect(map_, &QLineEdit::textChanged, this, [this](const QString& text) {
         const double n = ReadNumber(text.toLatin1());
         if (!(n > 0) || n > HighestWarpMap)
-            map_->setText(Latin(t::FirstWarpMap));
+            map_->setText(Latin1(t::FirstWarpMap));
     });
-    grid_->addWidget(new QLabel(QStringLiteral("Map"), this), rows_, 0);
+    grid_->addWidget(new QLabel(Latin1(t::MapField), this), rows_, 0);
     grid_->addWidget(map_, rows_, 1);
     ++rows_;
-    x_ = addBar("X", "scrlX", "lblX", 0, MapColumns - 1, 0, QStringLiteral("0"));
-    y_ = addBar("Y", "scrlY", "lblY", 0, MapRows - 1, 0, QStringLiteral("0"));
+    x_ = addBar(t::XField, "scrlX", "lblX", 0, MapColumns - 1, 0, QStringLiteral("0"));
+    y_ = addBar(t::YField, "scrlY", "lblY", 0, MapRows - 1, 0, QStringLiteral("0"));
     finishLayout();
 }
 
@@ -110,13 +107,15 @@ bool MapWarpDialog::store() {
 
 MapItemDialog::MapItemDialog(const ClientState& state, PendingArgs& pending, QWidget* parent)
     : MapEditorDialog("frmMapItem", t::MapItemCaption, parent), pending_(pending) {
-    item_ = addBar("Item", "scrlItem", "lblItem", 1, HighestItemChoice, 1, QStringLiteral("1"));
+    item_ =
+        addBar(t::ItemField, "scrlItem", "lblItem", 1, HighestItemChoice, 1, QStringLiteral("1"));
     auto* name = new QLabel(ItemNameOf(state, 1), this);
     name->setObjectName(QStringLiteral("lblName"));
     grid_->addWidget(name, rows_++, 1);
     connect(item_, &QScrollBar::valueChanged, name,
             [name, &state](int v) { name->setText(ItemNameOf(state, v)); });
-    value_ = addBar("Value", "scrlValue", "lblValue", 0, HighestItemValue, 1, QStringLiteral("1"));
+    value_ =
+        addBar(t::ValueField, "scrlValue", "lblValue", 0, HighestItemValue, 1, QStringLiteral("1"));
     finishLayout();
 }
 
@@ -128,13 +127,14 @@ bool MapItemDialog::store() {
 
 MapKeyDialog::MapKeyDialog(const ClientState& state, PendingArgs& pending, QWidget* parent)
     : MapEditorDialog("frmMapKey", t::MapKeyCaption, parent), pending_(pending) {
-    item_ = addBar("Item", "scrlItem", "lblItem", 1, HighestItemChoice, 1, QStringLiteral("1"));
+    item_ =
+        addBar(t::ItemField, "scrlItem", "lblItem", 1, HighestItemChoice, 1, QStringLiteral("1"));
     auto* name = new QLabel(ItemNameOf(state, 1), this);
     name->setObjectName(QStringLiteral("lblName"));
     grid_->addWidget(name, rows_++, 1);
     connect(item_, &QScrollBar::valueChanged, name,
             [name, &state](int v) { name->setText(ItemNameOf(state, v)); });
-    take_ = new QCheckBox(Latin(t::TakeKeyCaption), this);
+    take_ = new QCheckBox(Latin1(t::TakeKeyCaption), this);
     take_->setObjectName(QStringLiteral("chkTake"));
     take_->setChecked(true);
     grid_->addWidget(take_, rows_++, 1);
@@ -149,8 +149,8 @@ bool MapKeyDialog::store() {
 
 KeyOpenDialog::KeyOpenDialog(PendingArgs& pending, QWidget* parent)
     : MapEditorDialog("frmKeyOpen", t::KeyOpenCaption, parent), pending_(pending) {
-    x_ = addBar("X", "scrlX", "lblX", 0, MapColumns - 1, 0, QStringLiteral("0"));
-    y_ = addBar("Y", "scrlY", "lblY", 0, MapRows - 1, 0, QStringLiteral("0"));
+    x_ = addBar(t::XField, "scrlX", "lblX", 0, MapColumns - 1, 0, QStringLiteral("0"));
+    y_ = addBar(t::YField, "scrlY", "lblY", 0, MapRows - 1, 0, QStringLiteral("0"));
     finishLayout();
 }
 

@@ -1,4 +1,5 @@
 #include "map_editor.h"
+#include "data/latin1.h"
 #include "editor_style.h"
 #include "editor_texts.h"
 #include "game/game_window.h"
@@ -26,10 +27,6 @@ namespace halvora {
 namespace t = editor_text;
 
 namespace {
-
-QString Latin(const char* s) {
-    return QString::fromLatin1(s);
-}
 
 const char* const PanelStyle = R"(
 #picMapEditor { background: #242019; border: 1px solid #4a4336; }
@@ -122,8 +119,8 @@ bool MapEditor::isOpen() const {
 }
 
 QPushButton* MapEditor::button(const char* name, const char* caption) {
-    auto* b = TabOnly(new QPushButton(Latin(caption), panel_));
-    b->setObjectName(Latin(name));
+    auto* b = TabOnly(new QPushButton(Latin1(caption), panel_));
+    b->setObjectName(Latin1(name));
     b->setCursor(Qt::PointingHandCursor);
     return b;
 }
@@ -132,14 +129,14 @@ void MapEditor::buildPanel() {
     panel_ = new EditorPanel(&window_, &window_.screen());
     panel_->setObjectName(QStringLiteral("picMapEditor"));
     panel_->setAttribute(Qt::WA_StyledBackground);
-    panel_->setStyleSheet(Latin(PanelStyle) + Latin(EditorBarStyle));
+    panel_->setStyleSheet(Latin1(PanelStyle) + Latin1(EditorBarStyle));
     auto* v = new QVBoxLayout(panel_);
     v->setContentsMargins(6, 6, 6, 6);
     v->setSpacing(6);
 
-    optLayers_ = TabOnly(new QRadioButton(Latin(t::Layers), panel_));
+    optLayers_ = TabOnly(new QRadioButton(Latin1(t::Layers), panel_));
     optLayers_->setObjectName(QStringLiteral("optLayers"));
-    optAttribs_ = TabOnly(new QRadioButton(Latin(t::Attributes), panel_));
+    optAttribs_ = TabOnly(new QRadioButton(Latin1(t::Attributes), panel_));
     optAttribs_->setObjectName(QStringLiteral("optAttribs"));
     auto* modes = new QHBoxLayout;
     modes->addWidget(optLayers_);
@@ -157,8 +154,8 @@ void MapEditor::buildPanel() {
     v->addWidget(frames_);
     v->addWidget(buildPalette());
 
-    undo_ = button("cmdUndo", "Undo");
-    redo_ = button("cmdRedo", "Redo");
+    undo_ = button("cmdUndo", t::Undo);
+    redo_ = button("cmdRedo", t::Redo);
     connect(undo_, &QPushButton::clicked, this, [this] { core_.undo(); });
     connect(redo_, &QPushButton::clicked, this, [this] { core_.redo(); });
     QUndoStack& stack = core_.undoStack();
@@ -205,8 +202,8 @@ QWidget* MapEditor::buildLayerFrame() {
     auto* group = new QButtonGroup(frame);
     int i = 0;
     for (const t::LayerOption& o : t::LayerOptions) {
-        auto* r = TabOnly(new QRadioButton(Latin(o.caption), frame));
-        r->setObjectName(Latin(o.name));
+        auto* r = TabOnly(new QRadioButton(Latin1(o.caption), frame));
+        r->setObjectName(Latin1(o.name));
         r->setChecked(o.layer == core_.choices().layer);
         group->addButton(r);
         connect(r, &QRadioButton::clicked, this,
@@ -231,8 +228,8 @@ QWidget* MapEditor::buildAttributeFrame() {
     auto* group = new QButtonGroup(frame);
     int i = 0;
     for (const t::AttributeOption& o : t::AttributeOptions) {
-        auto* r = TabOnly(new QRadioButton(Latin(o.caption), frame));
-        r->setObjectName(Latin(o.name));
+        auto* r = TabOnly(new QRadioButton(Latin1(o.caption), frame));
+        r->setObjectName(Latin1(o.name));
         r->setChecked(o.attribute == core_.choices().attribute);
         group->addButton(r);
         connect(r, &QRadioButton::clicked, this, [this, a = o.attribute] {
@@ -295,7 +292,7 @@ QWidget* MapEditor::buildPalette() {
     connect(&sheet, &PaletteSheet::mouseDown, this, &MapEditor::PickPaletteTile);
     connect(&sheet, &PaletteSheet::mouseMoved, this, &MapEditor::PickPaletteTile);
     connect(&sheet, &PaletteSheet::hovered, pointerNumber_, [label = pointerNumber_](int n) {
-        label->setText(n >= 0 ? QStringLiteral("Pointer: %1").arg(n) : QString());
+        label->setText(n >= 0 ? Latin1(t::PointerTile).arg(n) : QString());
     });
     return box;
 }
@@ -333,7 +330,7 @@ void MapEditor::showPaletteCell() {
     const QPoint cell(c.PaletteColumn, c.PaletteRow);
     palette_->sheet().setSelected(cell);
     selected_->show(sheet_, cell, scale_);
-    selectedNumber_->setText(QStringLiteral("Tile %1").arg(c.paletteTile()));
+    selectedNumber_->setText(Latin1(t::SelectedTile).arg(c.paletteTile()));
 }
 
 void MapEditor::applyScale() {
@@ -347,7 +344,7 @@ void MapEditor::UploadEditedMap() {
     if (!state_.EditorActive)
         return;
     if (!core_.upload()) {
-        auto* box = new QMessageBox(QMessageBox::NoIcon, Latin(t::BoxTitle), CannotTravelMessage(),
+        auto* box = new QMessageBox(QMessageBox::NoIcon, Latin1(t::BoxTitle), CannotTravelMessage(),
                                     QMessageBox::Ok, &window_);
         box->setAttribute(Qt::WA_DeleteOnClose);
         openModal(box);
@@ -386,15 +383,15 @@ void MapEditor::ClearSelectedLayer() {
     const EditorLayer layer = core_.choices().layer;
     const auto* o = std::find_if(t::LayerOptions.begin(), t::LayerOptions.end(),
                                  [layer](const t::LayerOption& x) { return x.layer == layer; });
-    ask(Latin(o->clearQuestion), [this, layer] { core_.clearLayer(layer); });
+    ask(Latin1(o->clearQuestion), [this, layer] { core_.clearLayer(layer); });
 }
 
 void MapEditor::ClearAllAttributes() {
-    ask(Latin(t::ClearAttributesQuestion), [this] { core_.clearAllAttributes(); });
+    ask(Latin1(t::ClearAttributesQuestion), [this] { core_.clearAllAttributes(); });
 }
 
 void MapEditor::ask(const QString& question, std::function<void()> onYes) {
-    auto* box = new QMessageBox(QMessageBox::NoIcon, Latin(t::BoxTitle), question,
+    auto* box = new QMessageBox(QMessageBox::NoIcon, Latin1(t::BoxTitle), question,
                                 QMessageBox::Yes | QMessageBox::No, &window_);
     box->setObjectName(QStringLiteral("editorQuestion"));
     box->setAttribute(Qt::WA_DeleteOnClose);

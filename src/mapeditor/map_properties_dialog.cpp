@@ -1,4 +1,5 @@
 #include "map_properties_dialog.h"
+#include "data/latin1.h"
 #include "editor_style.h"
 #include "editor_texts.h"
 #include "net/numeric.h"
@@ -23,13 +24,9 @@ namespace {
 
 constexpr int ListChars = 24;
 
-QString Latin(const char* s) {
-    return QString::fromLatin1(s);
-}
-
 QLineEdit* NumberBox(QWidget* parent, const char* name, int value) {
     auto* box = new QLineEdit(QString::number(value), parent);
-    box->setObjectName(Latin(name));
+    box->setObjectName(Latin1(name));
     return box;
 }
 
@@ -56,7 +53,7 @@ bool ReadField(const QLineEdit* box, const char* caption, std::optional<T> (*nar
     }
     if (refusal && refusal->isEmpty())
         *refusal = QStringLiteral("%1 must be a number from %2 to %3.")
-                       .arg(Latin(caption))
+                       .arg(Latin1(caption))
                        .arg(lowest)
                        .arg(highest);
     return false;
@@ -72,7 +69,7 @@ template <typename T> T Chosen(const QComboBox* box, T stored) {
 QStringList NpcChoices(const ClientState& state) {
     QStringList rows;
     rows.reserve(NpcCapacity + 1);
-    rows << Latin(t::NoNpc);
+    rows << Latin1(t::NoNpc);
     for (int n = 1; n <= NpcCapacity; ++n)
         rows << QString::number(n) + QLatin1String(": ") + state.NpcTable[n].Name.trimmed();
     return rows;
@@ -81,7 +78,7 @@ QStringList NpcChoices(const ClientState& state) {
 QStringList ShopChoices(const ClientState& state) {
     QStringList rows;
     rows.reserve(ShopCapacity + 1);
-    rows << Latin(t::NoShop);
+    rows << Latin1(t::NoShop);
     for (int n = 1; n <= ShopCapacity; ++n)
         rows << QString::number(n) + QLatin1String(": ") + state.ShopTable[n].Name.trimmed();
     return rows;
@@ -90,9 +87,9 @@ QStringList ShopChoices(const ClientState& state) {
 MapPropertiesDialog::MapPropertiesDialog(const ClientState& state, StoreFn store, QWidget* parent)
     : QDialog(parent), original_(HeaderOf(state.CurrentMap)), store_(std::move(store)) {
     setObjectName(QStringLiteral("frmMapProperties"));
-    setWindowTitle(Latin(t::MapPropertiesCaption));
+    setWindowTitle(Latin1(t::MapPropertiesCaption));
     setAttribute(Qt::WA_DeleteOnClose);
-    setStyleSheet(Latin(EditorDialogStyle) + Latin(EditorBarStyle));
+    setStyleSheet(Latin1(EditorDialogStyle) + Latin1(EditorBarStyle));
     const MapHeader& h = original_;
 
     name_ = new QLineEdit(h.Name, this);
@@ -105,7 +102,7 @@ MapPropertiesDialog::MapPropertiesDialog(const ClientState& state, StoreFn store
     moral_ = new QComboBox(this);
     moral_->setObjectName(QStringLiteral("cmbMoral"));
     for (const char* m : t::MoralNames)
-        moral_->addItem(Latin(m));
+        moral_->addItem(Latin1(m));
     moral_->setCurrentIndex(h.Moral < moral_->count() ? h.Moral : -1);
     bootMap_ = NumberBox(this, "txtBootMap", h.BootMap);
     bootX_ = NumberBox(this, "txtBootX", h.BootX);
@@ -133,51 +130,51 @@ MapPropertiesDialog::MapPropertiesDialog(const ClientState& state, StoreFn store
         box->setCurrentIndex(n >= 0 && n <= NpcCapacity ? n : -1);
         npcs_[static_cast<std::size_t>(i)] = box;
     }
-    inside_ = new QCheckBox(Latin(t::InsideCaption), this);
+    inside_ = new QCheckBox(Latin1(t::InsideCaption), this);
     inside_->setObjectName(QStringLiteral("chkInside"));
     inside_->setChecked(h.Inside != 0);
 
     auto* g = new QGridLayout;
     int row = 0;
     const auto pair = [&](const char* a, QWidget* wa, const char* b, QWidget* wb) {
-        g->addWidget(new QLabel(Latin(a), this), row, 0);
+        g->addWidget(new QLabel(Latin1(a), this), row, 0);
         g->addWidget(wa, row, 1);
-        g->addWidget(new QLabel(Latin(b), this), row, 2);
+        g->addWidget(new QLabel(Latin1(b), this), row, 2);
         g->addWidget(wb, row, 3);
         ++row;
     };
     const auto wide = [&](const char* a, QWidget* w) {
-        g->addWidget(new QLabel(Latin(a), this), row, 0);
+        g->addWidget(new QLabel(Latin1(a), this), row, 0);
         g->addWidget(w, row, 1, 1, 3);
         ++row;
     };
-    wide("Name", name_);
-    pair("Up", up_, "Down", down_);
-    pair("Left", left_, "Right", right_);
-    wide("Moral", moral_);
+    wide(t::NameField, name_);
+    pair(t::UpField, up_, t::DownField, down_);
+    pair(t::LeftField, left_, t::RightField, right_);
+    wide(t::MoralField, moral_);
     auto* boot = new QHBoxLayout;
     boot->addWidget(bootMap_);
-    boot->addWidget(new QLabel(QStringLiteral("Boot X"), this));
+    boot->addWidget(new QLabel(Latin1(t::BootXField), this));
     boot->addWidget(bootX_);
-    boot->addWidget(new QLabel(QStringLiteral("Boot Y"), this));
+    boot->addWidget(new QLabel(Latin1(t::BootYField), this));
     boot->addWidget(bootY_);
-    g->addWidget(new QLabel(QStringLiteral("Boot Map"), this), row, 0);
+    g->addWidget(new QLabel(Latin1(t::BootMapField), this), row, 0);
     g->addLayout(boot, row++, 1, 1, 3);
     auto* music = new QHBoxLayout;
     music->addWidget(music_, 1);
     music->addWidget(musicLabel);
-    g->addWidget(new QLabel(QStringLiteral("Music"), this), row, 0);
+    g->addWidget(new QLabel(Latin1(t::MusicField), this), row, 0);
     g->addLayout(music, row++, 1, 1, 3);
-    wide("Shop", shop_);
-    g->addWidget(new QLabel(Latin(t::NpcsCaption), this), row, 0, Qt::AlignTop);
+    wide(t::ShopField, shop_);
+    g->addWidget(new QLabel(Latin1(t::NpcsCaption), this), row, 0, Qt::AlignTop);
     for (QComboBox* box : npcs_)
         g->addWidget(box, row++, 1, 1, 3);
     g->addWidget(inside_, row++, 1, 1, 3);
 
-    auto* okButton = new QPushButton(Latin(t::Ok), this);
+    auto* okButton = new QPushButton(Latin1(t::Ok), this);
     okButton->setObjectName(QStringLiteral("cmdOk"));
     okButton->setDefault(true);
-    auto* cancel = new QPushButton(Latin(t::Cancel), this);
+    auto* cancel = new QPushButton(Latin1(t::Cancel), this);
     cancel->setObjectName(QStringLiteral("cmdCancel"));
     connect(okButton, &QPushButton::clicked, this, &MapPropertiesDialog::ok);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -202,13 +199,13 @@ std::optional<MapHeader> MapPropertiesDialog::readHeader(QString* refusal) const
     }
     const std::int16_t lo16 = -32768, hi16 = 32767;
     const std::uint8_t lo8 = 0, hi8 = 255;
-    fine &= ReadField(up_, "Up", NarrowI16, lo16, hi16, h.Up, refusal);
-    fine &= ReadField(down_, "Down", NarrowI16, lo16, hi16, h.Down, refusal);
-    fine &= ReadField(left_, "Left", NarrowI16, lo16, hi16, h.Left, refusal);
-    fine &= ReadField(right_, "Right", NarrowI16, lo16, hi16, h.Right, refusal);
-    fine &= ReadField(bootMap_, "Boot Map", NarrowI16, lo16, hi16, h.BootMap, refusal);
-    fine &= ReadField(bootX_, "Boot X", NarrowU8Field, lo8, hi8, h.BootX, refusal);
-    fine &= ReadField(bootY_, "Boot Y", NarrowU8Field, lo8, hi8, h.BootY, refusal);
+    fine &= ReadField(up_, t::UpField, NarrowI16, lo16, hi16, h.Up, refusal);
+    fine &= ReadField(down_, t::DownField, NarrowI16, lo16, hi16, h.Down, refusal);
+    fine &= ReadField(left_, t::LeftField, NarrowI16, lo16, hi16, h.Left, refusal);
+    fine &= ReadField(right_, t::RightField, NarrowI16, lo16, hi16, h.Right, refusal);
+    fine &= ReadField(bootMap_, t::BootMapField, NarrowI16, lo16, hi16, h.BootMap, refusal);
+    fine &= ReadField(bootX_, t::BootXField, NarrowU8Field, lo8, hi8, h.BootX, refusal);
+    fine &= ReadField(bootY_, t::BootYField, NarrowU8Field, lo8, hi8, h.BootY, refusal);
     if (!fine)
         return std::nullopt;
     h.Moral = Chosen(moral_, h.Moral);
@@ -224,7 +221,7 @@ void MapPropertiesDialog::ok() {
     QString refusal;
     const auto header = readHeader(&refusal);
     if (!header) {
-        auto* box = new QMessageBox(QMessageBox::NoIcon, Latin(t::BoxTitle), refusal,
+        auto* box = new QMessageBox(QMessageBox::NoIcon, Latin1(t::BoxTitle), refusal,
                                     QMessageBox::Ok, this);
         box->setObjectName(QStringLiteral("propertiesRefusal"));
         box->setAttribute(Qt::WA_DeleteOnClose);

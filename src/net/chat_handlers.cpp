@@ -1,14 +1,11 @@
 #include "chat_handlers.h"
+#include "data/latin1.h"
 #include "numeric.h"
 #include "requests.h"
 
 namespace halvora {
 
 namespace {
-
-QString Latin1(std::string_view s) {
-    return QString::fromLatin1(s.data(), qsizetype(s.size()));
-}
 
 // The palette colour of a chat line; anything else (out of range, not a number, too large for
 // the field) draws in the fallback colour rather than losing the line.

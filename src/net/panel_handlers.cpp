@@ -1,14 +1,11 @@
 #include "panel_handlers.h"
 #include "data/fixed_text.h"
+#include "data/latin1.h"
 #include "numeric.h"
 
 namespace halvora {
 
 namespace {
-
-QString Latin1(std::string_view s) {
-    return QString::fromLatin1(s.data(), qsizetype(s.size()));
-}
 
 // Names of numbers that name nothing read as empty rather than failing the row.
 QString ItemName(const ClientState& s, int n) {

@@ -1,13 +1,10 @@
 #include "inventory_texts.h"
+#include "data/latin1.h"
 #include "panel_texts.h"
 
 namespace halvora {
 
 namespace {
-
-QString Latin1(std::string_view s) {
-    return QString::fromLatin1(s.data(), qsizetype(s.size()));
-}
 
 constexpr int SpeedBonusFrom = 5;
 

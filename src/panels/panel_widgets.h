@@ -1,6 +1,7 @@
 #pragma once
 // Building blocks shared by the panels and dialogs: the one look, captions, buttons, and
 // opening a dialog modal for the whole program without blocking.
+#include "data/latin1.h"
 #include <QString>
 #include <string_view>
 
@@ -12,7 +13,7 @@ class QWidget;
 namespace halvora {
 
 inline QString Caption(std::string_view s) {
-    return QString::fromLatin1(s.data(), qsizetype(s.size()));
+    return Latin1(s);
 }
 
 // The panels' and dialogs' stylesheet, in the game window's colours.
