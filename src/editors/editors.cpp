@@ -1,5 +1,6 @@
 #include "editors.h"
 #include "data/client_state.h"
+#include "frontend/beside_window.h"
 #include "index_picker.h"
 #include "item_editor.h"
 #include "npc_editor.h"
@@ -31,7 +32,8 @@ void Editors::showIndex(const QString& okCaption, const QStringList& rows) {
         picker_ = new IndexPicker(links_.window ? links_.window() : nullptr);
         connect(picker_, &IndexPicker::edit, this, &Editors::pickerEdit);
         connect(picker_, &IndexPicker::finishedPicking, this, &Editors::pickerDone);
-        placeBesideGame(picker_);
+        // Usable beside the game rather than over the map.
+        new BesideWindow(picker_, picker_->parentWidget());
     }
     picker_->setRows(okCaption, rows);
     picker_->show();
@@ -39,19 +41,6 @@ void Editors::showIndex(const QString& okCaption, const QStringList& rows) {
         picker_->raise();
         picker_->activateWindow();
     }
-}
-
-// The picker stays usable beside the game rather than over the map, where the screen has room.
-void Editors::placeBesideGame(QWidget* w) {
-    QWidget* game = w->parentWidget();
-    if (!game || !game->isVisible() || !game->screen())
-        return;
-    w->adjustSize();
-    const QRect room = game->screen()->availableGeometry();
-    const QRect frame = game->frameGeometry();
-    const QPoint at(frame.right() + 8, frame.top());
-    if (at.x() + w->width() <= room.right())
-        w->move(at);
 }
 
 void Editors::pickerEdit(int number) {

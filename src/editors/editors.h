@@ -40,7 +40,6 @@ private:
     void pickerEdit(int number);
     void pickerDone();
     void openNext();
-    static void placeBesideGame(QWidget* w);
 
     ClientState& state_;
     AppPaths paths_;

@@ -110,6 +110,12 @@ bool Inventory(ChatRun& r) {
     return true;
 }
 
+bool Statistics(ChatRun& r) {
+    r.send(req::GetStats());
+    r.ctx().ui.showStatistics();
+    return true;
+}
+
 bool Training(ChatRun& r) {
     r.ctx().ui.showTraining();
     return true;
@@ -126,8 +132,8 @@ bool Party(ChatRun& r) {
 bool WarpTo(ChatRun& r) {
     if (r.length() <= 8)
         return true;
-    const auto map = NarrowI32(r.numberFrom(8));
-    if (!map || *map < 1 || *map > MaxMapNumber)
+    const auto map = TypedMapNumber(r.from(8));
+    if (!map)
         r.append(InvalidMapNumber, ChatUsageColour);
     else
         r.send(req::WarpTo(*map));
@@ -181,6 +187,17 @@ bool SayLine(ChatRun& r) {
     return true;
 }
 
+} // namespace
+
+std::optional<std::int32_t> TypedMapNumber(QStringView text) {
+    const auto map = NarrowI32(ReadTypedNumber(text));
+    if (!map || *map < 1 || *map > MaxMapNumber)
+        return std::nullopt;
+    return map;
+}
+
+namespace {
+
 using enum ChatCompare;
 
 // clang-format off
@@ -194,7 +211,7 @@ constexpr ChatCommand Commands[] = {
     {0, "/who",            4, AnyCase,   Send<req::WhosOnline>},
     {0, "/fps",            4, AnyCase,   Fps},
     {0, "/inv",            4, AnyCase,   Inventory},
-    {0, "/stats",          6, AnyCase,   Send<req::GetStats>},
+    {0, "/stats",          6, AnyCase,   Statistics},
     {0, "/train",          6, AnyCase,   Training},
     {0, "/trade",          6, AnyCase,   Send<req::Trade>},
     {0, "/party",          6, AnyCase,   Party, 2},

@@ -2,7 +2,10 @@
 // What Enter does with the chat line: the chat prefixes, the commands of each access tier, and
 // saying the line aloud when nothing else matched.
 #include "chat_line.h"
+#include <QStringView>
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -40,6 +43,10 @@ bool ChatCommandMatches(const ChatCommand& c, const QString& line);
 // Runs ChatLine: the first entry the local player's access allows and the line matches acts;
 // when none does, the line is said. Returns false when the line is to stay (only "/ban" alone).
 bool RunChatLine(ChatContext& ctx);
+
+// The map a typed text names, read by the commands' number rule ("/warpto", the admin panel's
+// Map box); nullopt when it names none.
+std::optional<std::int32_t> TypedMapNumber(QStringView text);
 
 // Colours (palette numbers) of the lines the chat line writes itself.
 inline constexpr int ChatUsageColour = 4;

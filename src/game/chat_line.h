@@ -14,6 +14,7 @@ public:
     // The panels "/inv" and "/train" open; nothing until they exist.
     virtual void showInventory() {}
     virtual void showTraining() {}
+    virtual void showStatistics() {} // "/stats" asks for the figures and opens their panel
 };
 
 struct ChatContext {

@@ -72,17 +72,11 @@ void PlayInput::keyUp(QKeyEvent& e) {
     }
 }
 
-void PlayInput::screenMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers mods, QPoint pixel) {
-    if (hooks_.editorBrush)
-        hooks_.editorBrush(button, mods, pixel);
+void PlayInput::screenMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, QPoint pixel) {
     RequestTileSearch(play_, pixel.x(), pixel.y());
 }
 
-void PlayInput::screenMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods,
-                                QPoint pixel) {
-    if (hooks_.editorBrush)
-        hooks_.editorBrush(buttons, mods, pixel);
-}
+void PlayInput::screenMouseMove(Qt::MouseButtons, Qt::KeyboardModifiers, QPoint) {}
 
 void PlayInput::beginStepAndAttack() {
     BeginLocalStep(play_);
@@ -136,6 +130,10 @@ void PlayInput::showInventory() {
 
 void PlayInput::showTraining() {
     Call(hooks_.showTraining);
+}
+
+void PlayInput::showStatistics() {
+    Call(hooks_.showStatistics);
 }
 
 } // namespace halvora

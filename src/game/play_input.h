@@ -21,8 +21,7 @@ struct PlayHooks {
     std::function<void()> useItem;          // F3 with the inventory shown
     std::function<void()> dropItem;         // F5 with the inventory shown
     std::function<void()> toggleAtlas;      // F9
-    // ApplyEditorBrush: mouse down and mouse move on the play screen.
-    std::function<void(Qt::MouseButtons, Qt::KeyboardModifiers, QPoint)> editorBrush;
+    std::function<void()> showStatistics;   // "/stats"
 };
 
 class PlayInput final : public WindowInput, public PassInput, public ChatLineUi, public ChatUi {
@@ -53,6 +52,7 @@ public:
     int measuredFps() const override;
     void showInventory() override;
     void showTraining() override;
+    void showStatistics() override;
 
 private:
     ClientState& state_;

@@ -54,7 +54,8 @@ void PaletteSheet::paintEvent(QPaintEvent* e) {
 }
 
 void PaletteSheet::mousePressEvent(QMouseEvent* e) {
-    emit mouseDown(e->buttons(), sheetPixel(e->position()));
+    // The button just pressed, whatever else is held.
+    emit mouseDown(e->button(), sheetPixel(e->position()));
 }
 
 void PaletteSheet::mouseMoveEvent(QMouseEvent* e) {

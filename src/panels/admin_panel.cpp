@@ -1,13 +1,17 @@
 #include "admin_panel.h"
 #include "panel_texts.h"
 #include "panel_widgets.h"
+#include <QApplication>
+#include <QFocusEvent>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace halvora {
 
@@ -18,12 +22,12 @@ constexpr int FieldWidth = 110;
 
 struct AdminBox {
     const char* name;
-    const char* hint; // the starting text, sent as it is when left alone
+    std::string_view hint;
 };
-constexpr std::array<AdminBox, 4> Boxes = {{{"txtPlayer", "Player"},
-                                            {"txtMap", "Map"},
-                                            {"txtSprite", "Sprite"},
-                                            {"txtAccess", "Access #"}}};
+constexpr std::array<AdminBox, 4> Boxes = {{{"txtPlayer", panel_text::PlayerHint},
+                                            {"txtMap", panel_text::MapHint},
+                                            {"txtSprite", panel_text::SpriteHint},
+                                            {"txtAccess", panel_text::AccessHint}}};
 
 // Room for the bold caption and the padding, whatever the button has measured before its style
 // was applied.
@@ -33,22 +37,48 @@ int CaptionWidth(const QPushButton* b) {
     return QFontMetrics(bold).horizontalAdvance(b->text()) + 22;
 }
 
-// Enter or Esc in a box hands the keyboard back to the game.
-class ReturnToGame : public QObject {
+// The keyboard goes back to the play screen.
+void ReturnToGame(QWidget* box) {
+    box->clearFocus();
+    if (QWidget* w = box->window())
+        w->setFocus();
+}
+
+// A box that starts with its hint: clicked while it still holds the hint, all of it is
+// selected, so typing replaces it. Enter or Esc hands the keyboard back to the game.
+class HintBox : public QLineEdit {
 public:
-    using QObject::QObject;
-    bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(e)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
-                static_cast<QWidget*>(o)->clearFocus();
-                if (QWidget* w = static_cast<QWidget*>(o)->window())
-                    w->setFocus();
-                return true;
-            }
-        }
-        return false;
+    HintBox(const QString& hint, QWidget* parent) : QLineEdit(hint, parent), hint_(hint) {}
+
+protected:
+    void focusInEvent(QFocusEvent* e) override {
+        QLineEdit::focusInEvent(e);
+        selectOnPress_ = e->reason() == Qt::MouseFocusReason && text() == hint_;
+        if (text() == hint_)
+            selectAll();
     }
+    void focusOutEvent(QFocusEvent* e) override {
+        selectOnPress_ = false;
+        QLineEdit::focusOutEvent(e);
+    }
+    // The press that gave the keyboard would put the cursor where it landed.
+    void mousePressEvent(QMouseEvent* e) override {
+        QLineEdit::mousePressEvent(e);
+        if (std::exchange(selectOnPress_, false))
+            selectAll();
+    }
+    void keyPressEvent(QKeyEvent* e) override {
+        selectOnPress_ = false;
+        const int key = e->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape)
+            ReturnToGame(this);
+        else
+            QLineEdit::keyPressEvent(e);
+    }
+
+private:
+    const QString hint_;
+    bool selectOnPress_ = false;
 };
 
 } // namespace
@@ -62,15 +92,13 @@ AdminPanel::AdminPanel(const ClientState& state, PanelSend send, PanelChat chat,
     v->addWidget(PanelLabel(this, "Label17", Caption(panel_text::AdminTitle), "title"), 0,
                  Qt::AlignHCenter);
 
-    auto* filter = new ReturnToGame(this);
     auto* boxes = new QGridLayout;
     std::array<QLineEdit*, 4> edits{};
     for (std::size_t i = 0; i < Boxes.size(); ++i) {
-        edits[i] = new QLineEdit(QString::fromLatin1(Boxes[i].hint), this);
+        edits[i] = new HintBox(Caption(Boxes[i].hint), this);
         edits[i]->setObjectName(QLatin1String(Boxes[i].name));
         edits[i]->setMinimumWidth(FieldWidth);
         edits[i]->setFocusPolicy(Qt::ClickFocus); // Tab stays a key of the game
-        edits[i]->installEventFilter(filter);
         boxes->addWidget(edits[i], static_cast<int>(i) / 2, static_cast<int>(i) % 2);
     }
     player_ = edits[0];
@@ -102,6 +130,14 @@ void AdminPanel::toggle() {
     setVisible(isHidden());
     if (isVisible())
         raise();
+}
+
+// Typed letters must not go on into a box nobody sees, nor keys of the game stop at it.
+void AdminPanel::hideEvent(QHideEvent* e) {
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && isAncestorOf(focus))
+        ReturnToGame(focus);
+    QFrame::hideEvent(e);
 }
 
 AdminFields AdminPanel::fields() const {

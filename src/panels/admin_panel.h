@@ -16,6 +16,9 @@ public:
     void toggle(); // F1 for staff
     AdminFields fields() const;
 
+protected:
+    void hideEvent(QHideEvent* e) override;
+
 private:
     const ClientState& state_;
     PanelSend send_;

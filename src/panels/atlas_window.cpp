@@ -1,5 +1,6 @@
 #include "atlas_window.h"
 #include "atlas_canvas.h"
+#include "frontend/beside_window.h"
 #include "panel_widgets.h"
 #include <QLabel>
 #include <QScreen>
@@ -44,6 +45,7 @@ AtlasWindow::AtlasWindow(const ClientState& state, AppPaths paths, const Sheets*
                          std::function<int()> currentMap, QWidget* parent)
     : QWidget(parent, Qt::Tool), paths_(std::move(paths)), currentMap_(std::move(currentMap)) {
     setObjectName(QStringLiteral("frmAtlas"));
+    new BesideWindow(this, parent);
     setWindowTitle(Text(AtlasCaption));
     setProperty("class", QStringLiteral("GameDialog"));
     setAttribute(Qt::WA_StyledBackground);
@@ -111,10 +113,7 @@ void AtlasWindow::setVisible(bool visible) {
         // Sized and placed before it is shown, so it appears where it belongs; it grows with
         // the atlas but keeps a size the player gave it.
         fitToAtlas();
-        if (!placed_) {
-            placeBesideOwner();
-            placed_ = true;
-        }
+        placed_ = true;
         centreOnCurrent();
         follow_.start();
     } else if (!visible) {
@@ -137,23 +136,6 @@ void AtlasWindow::centreOnCurrent() {
                                        scroll_->viewport()->height() / 2);
         },
         Qt::QueuedConnection);
-}
-
-void AtlasWindow::placeBesideOwner() {
-    // Beside the game window, so the atlas covers none of the map, or over its right edge
-    // when the screen has no room there.
-    const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
-    const QScreen* s = owner ? owner->screen() : screen();
-    if (!owner || !s)
-        return;
-    const QRect area = s->availableGeometry();
-    const QRect game = owner->frameGeometry();
-    const QSize frame = frameGeometry().size() - size(); // the title bar, once there is one
-    QPoint at(game.right() + 1, game.top());
-    if (at.x() + width() + frame.width() > area.right() + 1)
-        at.setX(std::max(area.left(), area.right() + 1 - width() - frame.width()));
-    at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() + 1 - height())));
-    move(at);
 }
 
 void AtlasWindow::fitToAtlas() {

@@ -37,7 +37,6 @@ public:
 private:
     void centreOnCurrent();
     void fitToAtlas();
-    void placeBesideOwner();
 
     AppPaths paths_;
     std::function<int()> currentMap_;
@@ -46,7 +45,7 @@ private:
     QLabel* status_ = nullptr;
     QTimer follow_; // the player's tile, as it walks
     int centredOn_ = 0;
-    bool placed_ = false;
+    bool placed_ = false; // shown before: a size the player gave it is kept
 };
 
 } // namespace halvora

@@ -192,6 +192,7 @@ void DropDialog::RefreshDropAmount() {
 }
 
 void DropDialog::ok() {
+    RefreshDropAmount();
     send_(req::MapDropItem(slot_, amount_));
     accept();
 }

@@ -4,6 +4,7 @@
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QToolTip>
 
 namespace halvora {
@@ -102,6 +103,26 @@ bool InventoryGrid::event(QEvent* e) {
     return QWidget::event(e);
 }
 
+namespace {
+
+// The amount in the bottom-right corner of a cell, light with a dark outline, so it reads on
+// any picture (yellow coins included).
+void DrawAmount(QPainter& p, const QRect& cell, const QString& amount) {
+    const QFontMetrics metrics(p.font());
+    const QPointF baseline(cell.right() - 1 - metrics.horizontalAdvance(amount),
+                           cell.bottom() - metrics.descent());
+    QPainterPath path;
+    path.addText(baseline, p.font(), amount);
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.strokePath(path,
+                 QPen(QColor(0x10, 0x0c, 0x08), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.fillPath(path, QColor(0xff, 0xf6, 0xd8));
+    p.restore();
+}
+
+} // namespace
+
 void InventoryGrid::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), QColor(0x4a, 0x43, 0x36));
@@ -115,15 +136,8 @@ void InventoryGrid::paintEvent(QPaintEvent*) {
             r.topLeft(), surface_,
             QRect((k % Columns) * CellPixels, (k / Columns) * CellPixels, CellPixels, CellPixels));
         const Shown& s = shown_[static_cast<std::size_t>(k)];
-        if (s.currency) {
-            // The amount in the bottom-right corner, with a shadow so it reads on any picture.
-            const QString amount = QString::number(s.amount);
-            const QRect text = r.adjusted(0, 0, -1, 0);
-            p.setPen(Qt::black);
-            p.drawText(text.translated(1, 1), Qt::AlignRight | Qt::AlignBottom, amount);
-            p.setPen(QColor(0xf0, 0xc8, 0x60));
-            p.drawText(text, Qt::AlignRight | Qt::AlignBottom, amount);
-        }
+        if (s.currency)
+            DrawAmount(p, r, QString::number(s.amount));
     }
     if (selected_ >= 0 && selected_ < Cells) {
         p.setPen(QPen(QColor(0xf0, 0xc8, 0x60), 2));
@@ -132,15 +146,16 @@ void InventoryGrid::paintEvent(QPaintEvent*) {
     }
 }
 
+// Only the left button chooses and uses; the others do nothing on the grid.
 void InventoryGrid::mousePressEvent(QMouseEvent* e) {
     const int k = cellAt(e->position().toPoint());
-    if (k >= 0)
+    if (k >= 0 && e->button() == Qt::LeftButton)
         emit cellClicked(k);
 }
 
 void InventoryGrid::mouseDoubleClickEvent(QMouseEvent* e) {
     const int k = cellAt(e->position().toPoint());
-    if (k < 0)
+    if (k < 0 || e->button() != Qt::LeftButton)
         return;
     emit cellClicked(k); // the cell used is the one under the pointer
     emit cellDoubleClicked(k);

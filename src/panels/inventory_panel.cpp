@@ -138,7 +138,8 @@ void InventoryPanel::UpdateInventoryList() {
         list_->item(s - 1)->setText(InventoryRowText(state_, s));
     if (list_->currentRow() < 0)
         list_->setCurrentRow(0);
-    DescribeInventorySlot(selectedSlot());
+    // What is worn may have changed with it ("playerworneq").
+    UpdateVisInv();
 }
 
 void InventoryPanel::UpdateVisInv() {

@@ -26,7 +26,8 @@ public:
     // The game has begun: the item sheet is loaded and the grid redraws every 250 ms.
     void enterWorld(const QImage* itemSheet);
 
-    // Rebuilds the 50 rows; the selected row stays (the first when none was selected).
+    // Rebuilds the 50 rows and redraws the equipment view; the selected row stays (the first
+    // when none was selected).
     void UpdateInventoryList();
     // Redraws the equipment view and describes the selected slot.
     void UpdateVisInv();

@@ -1,16 +1,15 @@
 #include "panel_rules.h"
+#include "data/latin1.h"
+#include "game/chat_commands.h"
 #include "net/numeric.h"
 #include "net/requests.h"
+#include "net/text_check.h"
 #include "panel_texts.h"
 #include <algorithm>
 
 namespace halvora {
 
 namespace {
-
-QString Latin1(std::string_view s) {
-    return QString::fromLatin1(s.data(), qsizetype(s.size()));
-}
 
 // An access level is one byte on the server.
 constexpr int TopAccessLevel = 255;
@@ -72,17 +71,16 @@ std::span<const AdminButton> AdminButtons() {
     return Buttons;
 }
 
-std::int32_t TypedNumber(const QString& text) {
-    return RoundToI32(ReadNumber(text.toLatin1()));
-}
-
 std::optional<int> TypedAccessLevel(const QString& text) {
     const QString t = TrimBlanks(text);
-    if (t.isEmpty() || t.size() > 3 ||
-        !std::all_of(t.begin(), t.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+    qsizetype i = t.startsWith(u'+') || t.startsWith(u'-') ? 1 : 0;
+    if (i < t.size() && t[i] == u'.')
+        ++i;
+    if (i >= t.size() || !t[i].isDigit() || t[i].unicode() > 127)
         return std::nullopt;
-    const int level = t.toInt();
-    return level <= TopAccessLevel ? std::optional<int>(level) : std::nullopt;
+    if (const auto level = NarrowU8Field(ReadTypedNumber(t)))
+        return int(*level);
+    return std::nullopt;
 }
 
 void RunAdminButton(const AdminButton& b, int access, const AdminFields& f, const PanelSend& send,
@@ -92,6 +90,12 @@ void RunAdminButton(const AdminButton& b, int access, const AdminFields& f, cons
         return;
     }
     const QString player = TrimBlanks(f.player);
+    const bool named =
+        b.action == Kick || b.action == WarpMeTo || b.action == Ban || b.action == SetAccess;
+    if (named && !CanTravel(player)) {
+        chat(CannotTravelMessage(), RefusalColour);
+        return;
+    }
     switch (b.action) {
     case Kick:
         return send(req::KickPlayer(player));
@@ -106,9 +110,14 @@ void RunAdminButton(const AdminButton& b, int access, const AdminFields& f, cons
     case WarpMeTo:
         return send(req::WarpMeTo(player));
     case WarpTo:
-        return send(req::WarpTo(TypedNumber(f.map)));
+        if (const auto map = TypedMapNumber(f.map))
+            return send(req::WarpTo(*map));
+        return chat(Latin1(InvalidMapNumber), ChatUsageColour);
     case SetSprite:
-        return send(req::SetSprite(TypedNumber(f.sprite)));
+        // As "/setsprite": a number too large for the field sends nothing.
+        if (const auto sprite = NarrowI32(ReadTypedNumber(f.sprite)))
+            return send(req::SetSprite(*sprite));
+        return;
     case Ban:
         return send(req::BanPlayer(player));
     case BanList:

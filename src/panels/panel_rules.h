@@ -68,9 +68,8 @@ struct AdminFields {
 void RunAdminButton(const AdminButton& button, int access, const AdminFields& fields,
                     const PanelSend& send, const PanelChat& chat);
 
-// The leading number of a typed text, rounded to a 32-bit integer (0 when there is none).
-std::int32_t TypedNumber(const QString& text);
-// A level typed for Set Access: the whole trimmed text a number 0..255, or nothing.
+// A level typed for Set Access, read by the chat commands' number rule: nothing when the text
+// starts with no number (the box's own hint demotes nobody) or the number is outside 0..255.
 std::optional<int> TypedAccessLevel(const QString& text);
 
 } // namespace halvora

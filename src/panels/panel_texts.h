@@ -54,6 +54,11 @@ inline constexpr std::string_view Ok = "Ok";
 
 // Admin panel.
 inline constexpr std::string_view AdminTitle = "Admin Panel";
+// The boxes' starting texts, sent as they are when left alone.
+inline constexpr std::string_view PlayerHint = "Player";
+inline constexpr std::string_view MapHint = "Map";
+inline constexpr std::string_view SpriteHint = "Sprite";
+inline constexpr std::string_view AccessHint = "Access #";
 inline constexpr std::string_view NotAuthorized = "You are not authorized to carry out that action";
 inline constexpr std::string_view BadAccessLevel =
     "The access level must be a number from 0 to 255.";

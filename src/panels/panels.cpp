@@ -2,6 +2,7 @@
 #include "admin_panel.h"
 #include "atlas_window.h"
 #include "dialogs.h"
+#include "frontend/beside_window.h"
 #include "game/game_session.h"
 #include "game/play_screen.h"
 #include "inventory_panel.h"
@@ -70,7 +71,11 @@ Panels::Panels(ClientState& state, Dispatcher& dispatcher, const Clock& clock, G
     RegisterPanelHandlers(dispatcher, state_, *this);
     connect(&window, &GameWindow::sideButtonClicked, this, &Panels::sideButton);
     connect(inventory_, &InventoryPanel::dropCurrency, this, &Panels::openDrop);
-    game_.setInventoryListUpdater([this] { inventory_->UpdateInventoryList(); });
+    game_.setInventoryListUpdater([this] {
+        inventory_->UpdateInventoryList();
+        if (drop_)
+            drop_->RefreshDropAmount(); // its "n/held" and its clamp follow what is held now
+    });
 
     PlayHooks& hooks = game_.playHooks();
     hooks.inventoryVisible = [this] { return !inventory_->isHidden(); };
@@ -80,6 +85,11 @@ Panels::Panels(ClientState& state, Dispatcher& dispatcher, const Clock& clock, G
     hooks.useItem = [this] { inventory_->useItem(); };
     hooks.dropItem = [this] { inventory_->dropItem(); };
     hooks.toggleAtlas = [this] { toggleAtlas(); };
+    hooks.showStatistics = [this] {
+        stats_->show();
+        stats_->raise();
+        spells_->hide(); // as the side button does: one of the two at a time
+    };
     connect(&game_, &GameSession::mapCompleted, this, [this](int) {
         if (atlas_ && atlas_->isVisible())
             atlas_->refresh();
@@ -91,7 +101,7 @@ Panels::~Panels() {
     PlayHooks& hooks = game_.playHooks();
     hooks.inventoryVisible = {};
     hooks.showInventory = hooks.showTraining = hooks.toggleAdmin = {};
-    hooks.useItem = hooks.dropItem = hooks.toggleAtlas = {};
+    hooks.useItem = hooks.dropItem = hooks.toggleAtlas = hooks.showStatistics = {};
     game_.setInventoryListUpdater({});
 }
 
@@ -166,8 +176,10 @@ void Panels::openTraining() {
 }
 
 void Panels::openOptions() {
-    if (!options_)
+    if (!options_) {
         options_ = new OptionsWindow(game_, &game_.window());
+        new BesideWindow(options_, &game_.window());
+    }
     ShowOptionsWindow(options_);
 }
 

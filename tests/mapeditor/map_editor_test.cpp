@@ -84,6 +84,15 @@ TEST(MapEditorPanel, PaletteChoosesTheCellUnderThePointerAtEveryScale) {
         Mouse(sheet, QEvent::MouseButtonPress, cell, Qt::LeftButton, Qt::LeftButton);
         EXPECT_EQ(f.editor->core().choices().paletteTile(), 93) << scale;
         EXPECT_EQ(f.find<QLabel>("lblSelectedTile")->text(), QStringLiteral("Tile 93"));
+        // The button pressed counts, not every button held.
+        const QPoint left = QPoint(5, (10 + 1) * 32 + 5) * scale;
+        Mouse(sheet, QEvent::MouseButtonPress, left, Qt::LeftButton,
+              Qt::LeftButton | Qt::RightButton);
+        EXPECT_EQ(f.editor->core().choices().paletteTile(), 77) << scale;
+        Mouse(sheet, QEvent::MouseButtonPress, cell, Qt::RightButton,
+              Qt::LeftButton | Qt::RightButton);
+        EXPECT_EQ(f.editor->core().choices().paletteTile(), 77) << scale;
+        Mouse(sheet, QEvent::MouseButtonPress, cell, Qt::LeftButton, Qt::LeftButton);
         // A drag keeps choosing; the pointer's number shows while hovering.
         Mouse(sheet, QEvent::MouseMove, cell + QPoint(32, 0) * scale, Qt::NoButton, Qt::LeftButton);
         EXPECT_EQ(f.editor->core().choices().paletteTile(), 94);

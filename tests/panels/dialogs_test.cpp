@@ -211,6 +211,43 @@ TEST_F(Dialogs, AdminPanelForStaffOnly) {
     EXPECT_FALSE(admin.isVisible());
 }
 
+// A box clicked while it holds its hint has it all selected, so typing replaces it; hiding the
+// panel, by F1 or Close, hands the keyboard back to the play screen.
+TEST_F(Dialogs, AdminBoxesTakeAndGiveBackTheKeyboard) {
+    state.SetPlayerAccess(1, 2);
+    window().show();
+    window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+    QWindow* game = window().windowHandle();
+    AdminPanel& admin = panels->admin();
+    auto* map = find<QLineEdit>(&admin, "txtMap");
+    for (const bool byF1 : {true, false}) {
+        SCOPED_TRACE(byF1 ? "F1" : "Close");
+        QTest::keyClick(game, Qt::Key_F1);
+        ASSERT_TRUE(admin.isVisible());
+        map->setText("Map");
+        QTest::mouseClick(map, Qt::LeftButton, {}, map->rect().center());
+        ASSERT_EQ(QApplication::focusWidget(), map);
+        EXPECT_EQ(map->selectedText(), "Map");
+        QTest::keyClick(game, Qt::Key_7);
+        EXPECT_EQ(map->text(), "7");
+        // Once it holds something else, a click only places the cursor.
+        QTest::mouseClick(map, Qt::LeftButton, {}, map->rect().center());
+        EXPECT_EQ(map->selectedText(), "");
+
+        if (byF1)
+            QTest::keyClick(game, Qt::Key_F1);
+        else
+            click(&admin, "btnclose");
+        EXPECT_FALSE(admin.isVisible());
+        EXPECT_NE(QApplication::focusWidget(), map);
+        QTest::keyClick(game, Qt::Key_A);
+        EXPECT_EQ(map->text(), "7");
+        EXPECT_EQ(state.ChatLine, "a");
+        state.ChatLine.clear();
+    }
+}
+
 TEST_F(Dialogs, AnOpenDialogKeepsTheGameWindowFromTakingInput) {
     QWindow* game = window().windowHandle();
     ASSERT_NE(game, nullptr);

@@ -4,6 +4,7 @@
 #include "panels/dialogs.h"
 #include "panels/inventory_grid.h"
 #include "panels/inventory_panel.h"
+#include "panels/spells_stats_panels.h"
 #include "panels_fixture.h"
 #include <QLabel>
 #include <QListWidget>
@@ -74,6 +75,17 @@ TEST_F(Inventory, UseAndDropActOnCell49EvenAfterAnUpdate) {
     EXPECT_TRUE(requests().empty());
 }
 
+TEST_F(Inventory, OnlyTheLeftButtonChoosesAndUses) {
+    clickCell(49);
+    for (const Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+        QTest::mouseClick(&grid(), button, {}, grid().cellRect(0).center());
+        QTest::mouseDClick(&grid(), button, {}, grid().cellRect(0).center());
+    }
+    EXPECT_EQ(panel().list().currentRow(), 49);
+    EXPECT_EQ(described(), "Sword");
+    EXPECT_TRUE(requests().empty());
+}
+
 TEST_F(Inventory, TheGridDrawsPicturesAndClearsEmptiedSlots) {
     grid().redraw();
     EXPECT_EQ(cellPixel(0), ItemColor(2));
@@ -110,13 +122,14 @@ TEST_F(Inventory, EquipmentViewAndTheSelectedSlotsDescription) {
 
     clickCell(49);
     EXPECT_EQ(described(), "Sword (worn)");
-    // The server's answer rebuilds the list but leaves the equipment view as it was ...
+    // The server's answer rebuilds the list and redraws the equipment view with it,
+    // describing the selected slot, not slot 1.
     Send({"playerworneq", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0"});
-    EXPECT_FALSE(weapon->pixmap().isNull());
-    // ... which Use redraws at once, describing the selected slot, not slot 1.
-    click(&panel(), "lblUseItem");
     EXPECT_TRUE(weapon->pixmap().isNull());
     EXPECT_EQ(described(), "Sword");
+    Send({"playerworneq", "0", "0", "50", "0", "0", "0", "0", "0", "0", "0"});
+    EXPECT_FALSE(helmet->pixmap().isNull());
+    EXPECT_TRUE(weapon->pixmap().isNull());
     click(&panel(), "Label6");
     EXPECT_FALSE(helmet->isVisible());
 }
@@ -150,6 +163,39 @@ TEST_F(Inventory, TheDropDialogRemembersItsSlotAndClampsTheAmount) {
     EXPECT_EQ(requests(), std::vector<QByteArray>{req::MapDropItem(3, 111)});
     QTest::qWait(0);
     EXPECT_EQ(panels->dropDialog(), nullptr);
+}
+
+TEST_F(Inventory, TheDropDialogCountsWhatIsHeldNow) {
+    Hold(3, 5, 250);
+    panel().UpdateInventoryList();
+    clickCell(2);
+    click(&panel(), "lblDropItem");
+    DropDialog* drop = panels->dropDialog();
+    ASSERT_NE(drop, nullptr);
+    auto* amount = find<QLabel>(drop, "lblAmmount");
+    click(drop, "cmdPlus100");
+    EXPECT_EQ(amount->text(), "101/250");
+    // Part of the gold is spent while the dialog is open: the label and the clamp follow.
+    Send({"playerinvupdate", "3", "5", "40", "0"});
+    EXPECT_EQ(amount->text(), "40/40");
+    Send({"playerinvupdate", "3", "5", "90", "0"});
+    EXPECT_EQ(amount->text(), "40/90");
+    click(drop, "cmdPlus1000");
+    EXPECT_EQ(amount->text(), "90/90");
+    // Changed behind the dialog's back: Ok still asks for no more than is held.
+    Hold(3, 5, 60);
+    click(drop, "cmdOk");
+    EXPECT_EQ(requests(), std::vector<QByteArray>{req::MapDropItem(3, 60)});
+}
+
+TEST_F(Inventory, ChatCommandOpensTheStatistics) {
+    StatsPanel& stats = panels->stats();
+    stats.hide();
+    for (const char c : QByteArray("/stats"))
+        QTest::keyClick(&window(), c);
+    QTest::keyClick(&window(), Qt::Key_Return);
+    EXPECT_TRUE(stats.isVisible());
+    EXPECT_GE(count(req::GetStats()), 1);
 }
 
 TEST_F(Inventory, TheDropDialogWithNothingHeldAndFromTheKeyboard) {

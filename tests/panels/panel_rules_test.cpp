@@ -2,10 +2,13 @@
 // without a screen.
 #include "data/client_state.h"
 #include "data/clock.h"
+#include "game/chat_commands.h"
 #include "net/requests.h"
+#include "net/text_check.h"
 #include "panels/inventory_texts.h"
 #include "panels/panel_rules.h"
 #include <gtest/gtest.h>
+#include <stdexcept>
 #include <vector>
 
 namespace halvora {
@@ -185,20 +188,77 @@ TEST_F(Rules, SetAccessRefusesALevelOutside0To255) {
         if (std::string(b.name) == "btnSetAccess")
             setAccess = &b;
     ASSERT_NE(setAccess, nullptr);
-    for (const char* bad : {"Access #", "", "256", "-1", "3x", "1.5", "99999"}) {
+    for (const char* bad : {"Access #", "", "256", "-1", "x3", "&H10", "99999"}) {
         sent.clear();
         RunAdminButton(*setAccess, 4, {"Bob", "", "", bad}, send, chat);
         EXPECT_TRUE(sent.empty()) << bad;
         EXPECT_EQ(said.back().second, 12);
     }
-    for (const auto& [text, level] : {std::pair{"0", 0}, {"255", 255}, {" 42 ", 42}}) {
+    for (const auto& [text, level] :
+         {std::pair{"0", 0}, {"255", 255}, {" 42 ", 42}, {"3x", 3}, {"1 2", 1}}) {
         sent.clear();
         RunAdminButton(*setAccess, 4, {"Bob", "", "", text}, send, chat);
         EXPECT_EQ(sent, std::vector<QByteArray>{req::SetAccess("Bob", level)}) << text;
     }
-    EXPECT_EQ(TypedNumber(QStringLiteral("Map")), 0);
-    EXPECT_EQ(TypedNumber(QStringLiteral("12abc")), 12);
-    EXPECT_EQ(TypedNumber(QStringLiteral("2.5")), 2);
+}
+
+class EchoUi : public ChatLineUi {
+public:
+    std::vector<std::pair<QString, int>> lines;
+    void appendChat(const QString& text, int colour) override { lines.emplace_back(text, colour); }
+    int measuredFps() const override { return 0; }
+};
+
+const AdminButton& Button(const char* name) {
+    for (const AdminButton& b : AdminButtons())
+        if (std::string(b.name) == name)
+            return b;
+    throw std::logic_error(name);
+}
+
+// The Map and Sprite boxes read what is typed as "/warpto" and "/setsprite" read it.
+TEST_F(Rules, AdminBoxesReadNumbersAsTheChatLineDoes) {
+    state.SetPlayerAccess(1, 4);
+    const char* const texts[] = {"7",    "1 2", "&H10", "99999999999", "Map", "12abc",
+                                 " 2.5", "-3",  "1000", "1001",        "0"};
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        for (const auto& [button, command] :
+             {std::pair{"btnWarpTo", "/warpto "}, {"btnSprite", "/setsprite "}}) {
+            EchoUi ui;
+            std::vector<QByteArray> typed;
+            ChatContext ctx{state, [&](const QByteArray& m) { typed.push_back(m); }, ui};
+            state.ChatLine = QString::fromLatin1(command) + QString::fromLatin1(text);
+            RunChatLine(ctx);
+            sent.clear();
+            said.clear();
+            AdminFields f;
+            f.map = f.sprite = QString::fromLatin1(text);
+            RunAdminButton(Button(button), 4, f, send, chat);
+            EXPECT_EQ(sent, typed) << button;
+            EXPECT_EQ(said, ui.lines) << button;
+        }
+    }
+    // Spot checks of the rule itself.
+    sent.clear();
+    RunAdminButton(Button("btnWarpTo"), 4, {"", "1 2", "", ""}, send, chat);
+    EXPECT_EQ(sent, std::vector<QByteArray>{req::WarpTo(1)});
+    said.clear();
+    RunAdminButton(Button("btnWarpTo"), 4, {"", "99999999999", "", ""}, send, chat);
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said[0].first, QString::fromLatin1(InvalidMapNumber));
+}
+
+TEST_F(Rules, APlayerNameThatCannotTravelIsRefusedWithAMessage) {
+    for (const char* name : {"btnKick", "btnWarpMeTo", "btnBan", "btnSetAccess"}) {
+        SCOPED_TRACE(name);
+        sent.clear();
+        said.clear();
+        RunAdminButton(Button(name), 4, {QString::fromUtf8("B\xc3\xadb"), "", "", "2"}, send, chat);
+        EXPECT_TRUE(sent.empty());
+        ASSERT_EQ(said.size(), 1u);
+        EXPECT_EQ(said[0], std::make_pair(CannotTravelMessage(), RefusalColour));
+    }
 }
 
 // The program's own clock: a player who never attacked may cast at once after start-up.
