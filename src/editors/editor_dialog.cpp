@@ -18,15 +18,21 @@ namespace halvora {
 
 namespace {
 constexpr int ScrollWidth = 180;
+// The value a bar was given outside its range, kept until the bar is moved.
+constexpr const char* KeptValue = "keptValue";
 } // namespace
 
 void ScrollField::set(int v) const {
-    bar->setValue(v);
-    label->setText(QString::number(bar->value()));
+    bar->setProperty(KeptValue, QVariant());
+    bar->setValue(v); // clamped by the bar
+    if (v != bar->value())
+        bar->setProperty(KeptValue, v);
+    label->setText(QString::number(value()));
 }
 
 int ScrollField::value() const {
-    return bar->value();
+    const QVariant kept = bar->property(KeptValue);
+    return kept.isValid() ? kept.toInt() : bar->value();
 }
 
 QImage SheetCell(const QImage& sheet, int x, int y) {
@@ -69,6 +75,14 @@ void EditorDialog::refuse(const FormError& error) {
     ShowMessage(this, error.text, QMessageBox::Warning);
 }
 
+QLineEdit* EditorDialog::edit(const char* name, int maxLength) {
+    auto* e = new QLineEdit(this);
+    e->setObjectName(QLatin1String(name));
+    if (maxLength > 0)
+        e->setMaxLength(maxLength);
+    return e;
+}
+
 QLabel* EditorDialog::caption(const char* labelName, const char* text) {
     auto* l = new QLabel(QLatin1String(text), this);
     if (labelName)
@@ -91,8 +105,11 @@ ScrollField EditorDialog::scroll(const char* barName, const char* labelName, Scr
     f.label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     f.set(range.clamp(start));
     QLabel* label = f.label;
-    connect(f.bar, &QScrollBar::valueChanged, label,
-            [label](int v) { label->setText(QString::number(v)); });
+    QScrollBar* bar = f.bar;
+    connect(f.bar, &QScrollBar::valueChanged, label, [label, bar](int v) {
+        bar->setProperty(KeptValue, QVariant());
+        label->setText(QString::number(v));
+    });
     return f;
 }
 

@@ -7,6 +7,7 @@
 
 class QGridLayout;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QScrollBar;
 class QVBoxLayout;
@@ -29,7 +30,8 @@ struct EditorSetup {
     QWidget* parent = nullptr;
 };
 
-// A scroll bar with the label that shows its value.
+// A scroll bar with the label that shows its value. A value set outside the bar's range is
+// shown and kept as it is until the bar is moved; then the bar's range holds.
 struct ScrollField {
     QScrollBar* bar = nullptr;
     QLabel* label = nullptr;
@@ -53,6 +55,8 @@ signals:
 protected:
     EditorDialog(const char* objectName, const char* caption, const EditorSetup& setup);
 
+    // A text box `name`, holding at most maxLength characters when that is above 0.
+    QLineEdit* edit(const char* name, int maxLength = 0);
     // A caption label, named when labelName is not null.
     QLabel* caption(const char* labelName, const char* text);
     // Scroll bar `barName` over `range`, starting at `start`, with its value label.

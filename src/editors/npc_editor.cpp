@@ -20,22 +20,6 @@ namespace {
 constexpr int PreviewMs = 50;
 constexpr int PreviewColumnX = 96; // the frame facing down, standing
 
-// Line 1's controls carry the plain names, lines 2..5 add their number.
-QByteArray LineName(const char* base, int line) {
-    QByteArray name(base);
-    if (line > 1)
-        name += QByteArray::number(line);
-    return name;
-}
-
-QLineEdit* Edit(const char* name, int maxLength, QWidget* parent) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QLatin1String(name));
-    if (maxLength > 0)
-        e->setMaxLength(maxLength);
-    return e;
-}
-
 } // namespace
 
 NpcEditor::NpcEditor(const EditorSetup& setup)
@@ -48,8 +32,8 @@ NpcEditor::NpcEditor(const EditorSetup& setup)
     // Who the NPC is: name, words, picture, behaviour.
     auto* top = new QGridLayout;
     top->setHorizontalSpacing(10);
-    txtName_ = Edit("txtName", NameLength, this);
-    txtAttackSay_ = Edit("txtAttackSay", SayLength, this);
+    txtName_ = edit("txtName", NameLength);
+    txtAttackSay_ = edit("txtAttackSay", SayLength);
     top->addWidget(caption(nullptr, edtext::Name), 0, 0);
     top->addWidget(txtName_, 0, 1, 1, 2);
     top->addWidget(caption(nullptr, edtext::Say), 1, 0);
@@ -65,7 +49,7 @@ NpcEditor::NpcEditor(const EditorSetup& setup)
     top->addWidget(cmbBehavior_, 3, 1, 1, 2);
     range_ = scroll("scrlRange", "lblRange", NpcByteRange, 0);
     addRow(top, 4, caption(nullptr, edtext::Range), range_);
-    txtSpawnSecs_ = Edit("txtSpawnSecs", 0, this);
+    txtSpawnSecs_ = edit("txtSpawnSecs");
     top->addWidget(caption(nullptr, edtext::SpawnRate), 5, 0);
     top->addWidget(txtSpawnSecs_, 5, 1, 1, 2);
     picSprite_ = preview("picSprite");
@@ -97,16 +81,16 @@ NpcEditor::NpcEditor(const EditorSetup& setup)
     for (int i = 0; i < NpcDropCount; ++i) {
         const int line = i + 1;
         DropLine& d = drops_[static_cast<std::size_t>(i)];
-        d.chance = Edit(LineName("txtChance", line).constData(), 0, this);
+        d.chance = edit(NpcDropControl("txtChance", line).constData());
         d.chance->setMaximumWidth(80);
-        d.item = scroll(LineName("scrlNum", line).constData(), LineName("lblNum", line).constData(),
-                        NpcByteRange, 0);
+        d.item = scroll(NpcDropControl("scrlNum", line).constData(),
+                        NpcDropControl("lblNum", line).constData(), NpcByteRange, 0);
         d.item.bar->setMinimumWidth(130);
         d.itemName = new QLabel(this);
-        d.itemName->setObjectName(QString::fromLatin1(LineName("lblItemName", line)));
+        d.itemName->setObjectName(QString::fromLatin1(NpcDropControl("lblItemName", line)));
         d.itemName->setMinimumWidth(150);
-        d.value = scroll(LineName("scrlValue", line).constData(),
-                         LineName("lblValue", line).constData(), NpcByteRange, 0);
+        d.value = scroll(NpcDropControl("scrlValue", line).constData(),
+                         NpcDropControl("lblValue", line).constData(), NpcByteRange, 0);
         d.value.bar->setMinimumWidth(110);
         int col = 0;
         drops->addWidget(caption(nullptr, edtext::DropChance), i, col++);
@@ -148,6 +132,7 @@ void NpcEditor::setForm(const NpcForm& f) {
         drops_[i].chance->setText(f.drops[i].chance);
         drops_[i].item.set(f.drops[i].item);
         drops_[i].value.set(f.drops[i].value);
+        dropItemChosen(drops_[i], drops_[i].item.value()); // the kept item, not the bar's end
     }
     for (std::size_t s = 0; s < stats_.size(); ++s)
         stats_[s].set(f.stats[s]);

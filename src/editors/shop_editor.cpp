@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -16,14 +17,6 @@
 namespace halvora {
 
 namespace {
-
-QLineEdit* Edit(const char* name, int maxLength, QWidget* parent) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QLatin1String(name));
-    if (maxLength > 0)
-        e->setMaxLength(maxLength);
-    return e;
-}
 
 QComboBox* ItemList(const char* name, const QStringList& rows, QWidget* parent) {
     auto* c = new QComboBox(parent);
@@ -48,9 +41,9 @@ ShopEditor::ShopEditor(const EditorSetup& setup)
 
     auto* top = new QGridLayout;
     top->setHorizontalSpacing(10);
-    txtName_ = Edit("txtName", NameLength, this);
-    txtJoinSay_ = Edit("txtJoinSay", SayLength, this);
-    txtLeaveSay_ = Edit("txtLeaveSay", SayLength, this);
+    txtName_ = edit("txtName", NameLength);
+    txtJoinSay_ = edit("txtJoinSay", SayLength);
+    txtLeaveSay_ = edit("txtLeaveSay", SayLength);
     top->addWidget(caption(nullptr, edtext::Name), 0, 0);
     top->addWidget(txtName_, 0, 1);
     top->addWidget(caption(nullptr, edtext::JoinSay), 1, 0);
@@ -71,13 +64,15 @@ ShopEditor::ShopEditor(const EditorSetup& setup)
     lines->addWidget(lstTradeItem_, 0, 0, 1, 5);
     const QStringList items = ShopItemRows(state_);
     cmbItemGive_ = ItemList("cmbItemGive", items, this);
-    txtItemGiveValue_ = Edit("txtItemGiveValue", 0, this);
+    txtItemGiveValue_ = edit("txtItemGiveValue");
     txtItemGiveValue_->setText(QLatin1String(edtext::TradeValueStart));
     cmbItemGet_ = ItemList("cmbItemGet", items, this);
-    txtItemGetValue_ = Edit("txtItemGetValue", 0, this);
+    txtItemGetValue_ = edit("txtItemGetValue");
     txtItemGetValue_->setText(QLatin1String(edtext::TradeValueStart));
-    for (QLineEdit* v : {txtItemGiveValue_, txtItemGetValue_})
+    for (QLineEdit* v : {txtItemGiveValue_, txtItemGetValue_}) {
         v->setMaximumWidth(110);
+        v->installEventFilter(this);
+    }
     lines->addWidget(caption(nullptr, edtext::ItemGive), 1, 0);
     lines->addWidget(cmbItemGive_, 1, 1);
     lines->addWidget(caption(nullptr, edtext::Value), 1, 2);
@@ -155,6 +150,18 @@ void ShopEditor::SaveShopEditor() {
     saved_ = true;
     emit save(req::SaveShop(number_, *shop));
     accept();
+}
+
+// Enter in a value box applies the line, as Update does, instead of Ok saving the shop.
+bool ShopEditor::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            updateLine();
+            return true;
+        }
+    }
+    return EditorDialog::eventFilter(watched, e);
 }
 
 // Cancel, Esc and the window's close all end here without a save: the trade lines Update wrote

@@ -30,6 +30,7 @@ public:
 
 protected:
     void done(int result) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void UpdateTradeLineList();

@@ -46,11 +46,27 @@ TEST(NpcForm, NothingChangedWritesBackEveryField) {
 TEST(NpcForm, TypedNumbersTakeTheirLeadingNumber) {
     NpcForm f = NpcToForm(Wolf());
     f.spawnSecs = QStringLiteral("30 seconds");
-    f.drops[0].chance = QStringLiteral("often");
+    f.drops[0].chance = QStringLiteral(" &H10");
+    f.drops[1].chance = QStringLiteral("-.5");
     NpcRecord out;
     ASSERT_EQ(FormToNpc(f, out), std::nullopt);
     EXPECT_EQ(out.SpawnSecs, 30);
-    EXPECT_EQ(out.Drops[1].Chance, 0);
+    EXPECT_EQ(out.Drops[1].Chance, 16);
+    EXPECT_EQ(out.Drops[2].Chance, 0);
+}
+
+// A value the server sent outside a bar's range goes back as it came when the bar is left alone.
+TEST(NpcForm, ValuesOutsideTheBarsRangesGoBackUnchanged) {
+    NpcRecord wolf = Wolf();
+    wolf.Drops[1].ItemNum = 300;
+    wolf.Drops[2].Value = -4;
+    wolf.Sprite = 700;
+    wolf.StartHP = -20;
+    const NpcForm f = NpcToForm(wolf);
+    EXPECT_EQ(f.drops[0].item, 300);
+    NpcRecord out;
+    ASSERT_EQ(FormToNpc(f, out), std::nullopt);
+    EXPECT_EQ(out, wolf);
 }
 
 TEST(NpcForm, ValuesTheRecordCannotHoldAreRefused) {
@@ -61,6 +77,9 @@ TEST(NpcForm, ValuesTheRecordCannotHoldAreRefused) {
     const Case cases[] = {
         {"txtChance3", [](NpcForm& f) { f.drops[2].chance = QStringLiteral("40000"); }},
         {"txtChance", [](NpcForm& f) { f.drops[0].chance = QStringLiteral("-32769"); }},
+        {"txtChance2", [](NpcForm& f) { f.drops[1].chance = QStringLiteral("often"); }},
+        {"txtChance4", [](NpcForm& f) { f.drops[3].chance = QString(); }},
+        {"txtSpawnSecs", [](NpcForm& f) { f.spawnSecs = QStringLiteral("abc"); }},
         {"txtSpawnSecs", [](NpcForm& f) { f.spawnSecs = QStringLiteral("2147483648"); }},
         {"txtAttackSay", [](NpcForm& f) { f.attackSay = QStringLiteral("a\u00edb"); }},
         {"txtName", [](NpcForm& f) { f.name = QString(QChar(0)); }},

@@ -210,3 +210,103 @@ TEST_F(EditorTest, OneEditAfterTwoListsSendsOnlyTheLatestListsRequest) {
                  state.IndexModeSpells || state.IndexModeMapReport);
     EXPECT_TRUE(QTest::qWaitFor([&] { return picker() == nullptr; }, 15000));
 }
+
+// What the server sent outside a bar's range goes back as it came while the bar is left alone;
+// a bar that is moved keeps to its range.
+TEST_F(EditorTest, ValuesOutsideTheBarsRangesAreKeptThroughOk) {
+    struct Case {
+        const char* what;
+        std::vector<QByteArray> record; // the message in; its name turned to upper case goes out
+        QByteArray saveName;
+        const char* bar;
+        const char* label;
+        const char* shown;
+    };
+    const std::vector<Case> cases = {
+        {"an NPC's drop item",
+         {"editnpc", "1",  "Wolf", "Grr!", "14", "90", "3", "6",   "10", "300",
+          "1",       "20", "4",    "2",    "30", "5",  "3", "40",  "6",  "4",
+          "50",      "7",  "5",    "5",    "4",  "3",  "2", "120", "30"},
+         "SAVENPC",
+         "scrlNum",
+         "lblNum",
+         "300"},
+        {"a spell's item",
+         {"editspell", "3", "Gift", "0", "5", "6", "300", "250", "0"},
+         "SAVESPELL",
+         "scrlItemNum",
+         "lblItemNum",
+         "300"},
+        {"an item's picture",
+         {"edititem", "4", "Sword", "600", "1", "300", "12", "0", "1", "1", "3"},
+         "SAVEITEM",
+         "scrlPic",
+         "lblPic",
+         "600"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QByteArray in;
+        for (const QByteArray& f : c.record)
+            in += f + '\0';
+        in += '\xED';
+        QByteArray out = in;
+        out.replace(0, c.record[0].size(), c.saveName);
+        serve(in);
+        ASSERT_NE(editor(), nullptr);
+        EXPECT_EQ(control<QLabel>(editor(), c.label)->text(), QLatin1String(c.shown));
+        enter(editor());
+        EXPECT_TRUE(sent(out));
+        waitClosed();
+
+        serve(in);
+        auto* bar = control<QScrollBar>(editor(), c.bar);
+        bar->setValue(bar->maximum() - 1);
+        EXPECT_EQ(control<QLabel>(editor(), c.label)->text(), QString::number(bar->maximum() - 1));
+        control<QPushButton>(editor(), "cmdOk")->click();
+        waitClosed();
+        EXPECT_FALSE(sent(out)); // the moved value went out instead
+    }
+}
+
+// Enter in a value box does what Update does; the shop stays open and nothing is sent.
+TEST_F(EditorTest, EnterInAShopValueBoxAppliesTheLine) {
+    state.ItemTable[5].Name.assign(QStringLiteral("Gold"));
+    state.ItemTable[8].Name.assign(QStringLiteral("Shield"));
+    serve(SmithShop());
+    ASSERT_NE(editor(), nullptr);
+    auto* lines = control<QListWidget>(editor(), "lstTradeItem");
+    lines->setCurrentRow(2);
+    control<QComboBox>(editor(), "cmbItemGive")->setCurrentIndex(5);
+    control<QComboBox>(editor(), "cmbItemGet")->setCurrentIndex(8);
+    for (const char* box : {"txtItemGiveValue", "txtItemGetValue"}) {
+        SCOPED_TRACE(box);
+        auto* value = control<QLineEdit>(editor(), box);
+        value->setFocus();
+        value->setText(QStringLiteral("7"));
+        QTest::keyClick(value, Qt::Key_Return);
+        EXPECT_TRUE(editor() != nullptr && editor()->isVisible());
+        lines->setCurrentRow(2);
+    }
+    EXPECT_EQ(lines->item(2)->text(), QStringLiteral("3: 7 Gold for 7 Shield"));
+    EXPECT_TRUE(sent(QByteArray()));
+}
+
+// A number box whose text is not a number is refused with the message naming it.
+TEST_F(EditorTest, ANonNumberInANpcNumberBoxIsRefused) {
+    serve({"editnpc", "1",  "Wolf", "Grr!", "14", "90", "3", "6",   "10", "3",
+           "1",       "20", "4",    "2",    "30", "5",  "3", "40",  "6",  "4",
+           "50",      "7",  "5",    "5",    "4",  "3",  "2", "120", "30"});
+    const NpcRecord before = state.NpcTable[1];
+    control<QLineEdit>(editor(), "txtSpawnSecs")->setText(QStringLiteral("abc"));
+    control<QPushButton>(editor(), "cmdOk")->click();
+    QMessageBox* box = OpenBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->text().startsWith(QStringLiteral("Spawn Rate (in seconds) must be a number")))
+        << box->text().toStdString();
+    box->done(0);
+    EXPECT_TRUE(sent(QByteArray()));
+    EXPECT_EQ(state.NpcTable[1], before);
+    ASSERT_NE(editor(), nullptr);
+    EXPECT_EQ(editor()->focusWidget()->objectName(), QStringLiteral("txtSpawnSecs"));
+}

@@ -12,11 +12,38 @@ FormResult CheckText(const QString& text, int capacity, const char* caption, con
                      QLatin1String(control)};
 }
 
+namespace {
+
+// A number box holds a number when one starts it ("30 seconds" does, "abc" and "" do not):
+// read as 0, such a text would overwrite the record with a value nobody typed.
+bool StartsWithNumber(const QString& text) {
+    const QString t = text.trimmed();
+    qsizetype i = t.startsWith(u'+') || t.startsWith(u'-') ? 1 : 0;
+    if (i < t.size() && t[i] == u'.')
+        ++i;
+    if (i < t.size() && t[i] >= u'0' && t[i] <= u'9')
+        return true;
+    // "&H1F", "&O17"
+    if (i != 0 || t.size() < 3 || t[0] != u'&')
+        return false;
+    const char16_t radix = t[1].toUpper().unicode();
+    const char16_t digit = t[2].toLower().unicode();
+    if (radix == u'H')
+        return (digit >= u'0' && digit <= u'9') || (digit >= u'a' && digit <= u'f');
+    return radix == u'O' && digit >= u'0' && digit <= u'7';
+}
+
+} // namespace
+
 std::optional<std::int16_t> TypedI16(const QString& text) {
+    if (!StartsWithNumber(text))
+        return std::nullopt;
     return NarrowI16(ReadNumber(text.toLatin1()));
 }
 
 std::optional<std::int32_t> TypedI32(const QString& text) {
+    if (!StartsWithNumber(text))
+        return std::nullopt;
     return NarrowI32(ReadNumber(text.toLatin1()));
 }
 

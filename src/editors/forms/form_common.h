@@ -2,7 +2,9 @@
 // What every editor form shares: the refusal of a value the record cannot hold, the reading of
 // typed numbers, and the fixed ranges of the scroll bars.
 #include <QString>
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <optional>
 
 namespace halvora {
@@ -21,12 +23,20 @@ struct ScrollRange {
     int clamp(long long v) const { return static_cast<int>(v < lo ? lo : v > hi ? hi : v); }
 };
 
+// A scroll bar's value as a record field. A bar left alone hands back the record's own value,
+// even one outside its range (so an item 300 stays item 300); a moved bar is within its range.
+// The field's type bounds it either way.
+template <typename T> T FieldValue(int v) {
+    return static_cast<T>(
+        std::clamp<long long>(v, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
+}
+
 // A text of at most `capacity` characters that can travel; the field caption names it in the
 // refusal.
 FormResult CheckText(const QString& text, int capacity, const char* caption, const char* control);
 
-// The leading number of a typed text (0 when there is none), rounded to the nearest integer,
-// halves to even; nothing when it does not fit the field.
+// The leading number of a typed text, rounded to the nearest integer, halves to even; nothing
+// when the text does not start with a number or the number does not fit the field.
 std::optional<std::int16_t> TypedI16(const QString& text);
 std::optional<std::int32_t> TypedI32(const QString& text);
 

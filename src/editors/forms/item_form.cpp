@@ -21,21 +21,21 @@ bool ItemBonusAmountShown(int bonusStat) {
 ItemForm ItemToForm(const ItemRecord& item) {
     ItemForm f;
     f.name = item.Name.trimmed();
-    f.pic = ItemPicRange.clamp(item.Pic);
+    f.pic = item.Pic;
     f.kind = item.Kind < ItemKindCaptions.size() ? item.Kind : -1;
     f.unbreakable = item.Unbreakable != 0;
     const unsigned frames = ItemFrames(f.kind);
     if (frames & FrameEquipment) {
-        f.durability = ItemByteRange.clamp(item.Arg1);
-        f.strength = ItemByteRange.clamp(item.Arg2);
+        f.durability = item.Arg1;
+        f.strength = item.Arg2;
         // Five and above all mean moving speed; below 0 is no bonus the list can show.
         f.bonusStat = item.BonusStat < 0 ? -1 : std::min<int>(item.BonusStat, BonusMovingSpeed);
         f.bonusAmount = QString::number(item.BonusAmount);
     }
     if (frames & FrameVitals)
-        f.vitalMod = ItemByteRange.clamp(item.Arg1);
+        f.vitalMod = item.Arg1;
     if (frames & FrameSpell)
-        f.spell = ItemByteRange.clamp(item.Arg1);
+        f.spell = item.Arg1;
     return f;
 }
 
@@ -46,7 +46,7 @@ FormResult FormToItem(const ItemForm& f, ItemRecord& item) {
         return FormError{QString::fromLatin1(edtext::ChooseItemType), QStringLiteral("cmbType")};
     ItemRecord out = item;
     out.Name.assign(f.name);
-    out.Pic = static_cast<std::int16_t>(ItemPicRange.clamp(f.pic));
+    out.Pic = FieldValue<std::int16_t>(f.pic);
     out.Kind = static_cast<std::uint8_t>(f.kind);
     const unsigned frames = ItemFrames(f.kind);
     if (frames & FrameEquipment) {
@@ -55,8 +55,8 @@ FormResult FormToItem(const ItemForm& f, ItemRecord& item) {
             return NumberRefused(QString::fromLatin1(edtext::BonusAmount),
                                  std::numeric_limits<std::int16_t>::min(),
                                  std::numeric_limits<std::int16_t>::max(), "txtAmm");
-        out.Arg1 = static_cast<std::int16_t>(ItemByteRange.clamp(f.durability));
-        out.Arg2 = static_cast<std::int16_t>(ItemByteRange.clamp(f.strength));
+        out.Arg1 = FieldValue<std::int16_t>(f.durability);
+        out.Arg2 = FieldValue<std::int16_t>(f.strength);
         out.Arg3 = 0;
         out.Unbreakable = f.unbreakable ? 1 : 0;
         // An item turned into equipment here has no bonus chosen yet: none.
@@ -64,7 +64,7 @@ FormResult FormToItem(const ItemForm& f, ItemRecord& item) {
         out.BonusAmount = *amount;
     } else if (frames & (FrameVitals | FrameSpell)) {
         const int arg = frames & FrameVitals ? f.vitalMod : f.spell;
-        out.Arg1 = static_cast<std::int16_t>(ItemByteRange.clamp(arg));
+        out.Arg1 = FieldValue<std::int16_t>(arg);
         out.Arg2 = out.Arg3 = out.Unbreakable = out.BonusStat = out.BonusAmount = 0;
     }
     item = out;

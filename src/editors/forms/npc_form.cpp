@@ -10,15 +10,14 @@ namespace {
 constexpr int StatCount = 6;
 constexpr int HpStat = 4; // Start HP and Exp Given are 16-bit points, the rest bytes
 
-// The controls of drop line i (1..5): txtChance, txtChance2, ...
-QByteArray DropControl(const char* base, int line) {
+} // namespace
+
+QByteArray NpcDropControl(const char* base, int line) {
     QByteArray name(base);
     if (line > 1)
         name += QByteArray::number(line);
     return name;
 }
-
-} // namespace
 
 ScrollRange NpcStatRange(int stat) {
     return stat >= HpStat ? NpcPointsRange : NpcByteRange;
@@ -28,18 +27,17 @@ NpcForm NpcToForm(const NpcRecord& npc) {
     NpcForm f;
     f.name = npc.Name.trimmed();
     f.attackSay = npc.AttackSay.trimmed();
-    f.sprite = NpcByteRange.clamp(npc.Sprite);
+    f.sprite = npc.Sprite;
     f.spawnSecs = QString::number(npc.SpawnSecs);
     f.behavior = npc.Behavior < NpcBehaviorCaptions.size() ? npc.Behavior : -1;
-    f.range = NpcByteRange.clamp(npc.Range);
+    f.range = npc.Range;
     for (int i = 0; i < NpcDropCount; ++i) {
         const NpcDrop& d = npc.Drops[static_cast<std::size_t>(i + 1)];
-        f.drops[static_cast<std::size_t>(i)] = {
-            QString::number(d.Chance), NpcByteRange.clamp(d.ItemNum), NpcByteRange.clamp(d.Value)};
+        f.drops[static_cast<std::size_t>(i)] = {QString::number(d.Chance), d.ItemNum, d.Value};
     }
     const int stats[StatCount] = {npc.Str, npc.Def, npc.Speed, npc.Magi, npc.StartHP, npc.ExpGiven};
     for (int s = 0; s < StatCount; ++s)
-        f.stats[static_cast<std::size_t>(s)] = NpcStatRange(s).clamp(stats[s]);
+        f.stats[static_cast<std::size_t>(s)] = stats[s];
     return f;
 }
 
@@ -64,25 +62,25 @@ FormResult FormToNpc(const NpcForm& f, NpcRecord& npc) {
             return NumberRefused(QString::fromLatin1(edtext::DropChanceOf).arg(i + 1),
                                  std::numeric_limits<std::int16_t>::min(),
                                  std::numeric_limits<std::int16_t>::max(),
-                                 DropControl("txtChance", i + 1).constData());
+                                 NpcDropControl("txtChance", i + 1).constData());
         NpcDrop& out_d = out.Drops[static_cast<std::size_t>(i + 1)];
         out_d.Chance = *chance;
-        out_d.ItemNum = static_cast<std::int16_t>(NpcByteRange.clamp(d.item));
-        out_d.Value = static_cast<std::int16_t>(NpcByteRange.clamp(d.value));
+        out_d.ItemNum = FieldValue<std::int16_t>(d.item);
+        out_d.Value = FieldValue<std::int16_t>(d.value);
     }
     out.Name.assign(f.name);
     out.AttackSay.assign(f.attackSay);
-    out.Sprite = static_cast<std::int16_t>(NpcByteRange.clamp(f.sprite));
+    out.Sprite = FieldValue<std::int16_t>(f.sprite);
     out.SpawnSecs = *spawn;
     out.Behavior = static_cast<std::uint8_t>(f.behavior);
-    out.Range = static_cast<std::uint8_t>(NpcByteRange.clamp(f.range));
-    auto stat = [&f](int s) { return NpcStatRange(s).clamp(f.stats[static_cast<std::size_t>(s)]); };
-    out.Str = static_cast<std::uint8_t>(stat(0));
-    out.Def = static_cast<std::uint8_t>(stat(1));
-    out.Speed = static_cast<std::uint8_t>(stat(2));
-    out.Magi = static_cast<std::uint8_t>(stat(3));
-    out.StartHP = static_cast<std::int16_t>(stat(4));
-    out.ExpGiven = static_cast<std::int16_t>(stat(5));
+    out.Range = FieldValue<std::uint8_t>(f.range);
+    auto stat = [&f](int s) { return f.stats[static_cast<std::size_t>(s)]; };
+    out.Str = FieldValue<std::uint8_t>(stat(0));
+    out.Def = FieldValue<std::uint8_t>(stat(1));
+    out.Speed = FieldValue<std::uint8_t>(stat(2));
+    out.Magi = FieldValue<std::uint8_t>(stat(3));
+    out.StartHP = FieldValue<std::int16_t>(stat(4));
+    out.ExpGiven = FieldValue<std::int16_t>(stat(5));
     npc = out;
     return std::nullopt;
 }

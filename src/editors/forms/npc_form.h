@@ -2,6 +2,7 @@
 // The NPC editor without widgets: the 27 fields of a record in the editor's controls and back.
 #include "data/records.h"
 #include "form_common.h"
+#include <QByteArray>
 #include <QString>
 #include <array>
 
@@ -30,6 +31,10 @@ struct NpcForm {
     std::array<int, 6> stats{};
     bool operator==(const NpcForm&) const = default;
 };
+
+// The name of a control of drop line 1..5: line 1's carry the plain name ("txtChance"), lines
+// 2..5 add their number ("txtChance2").
+QByteArray NpcDropControl(const char* base, int line);
 
 // The scroll range of each statistic, in NpcForm::stats order.
 ScrollRange NpcStatRange(int stat);

@@ -28,13 +28,13 @@ SpellForm SpellToForm(const SpellRecord& spell, int classRows) {
     SpellForm f;
     f.name = spell.Name.trimmed();
     f.classReq = spell.ClassReq < classRows ? spell.ClassReq : -1;
-    f.levelReq = SpellLevelRange.clamp(spell.LevelReq);
+    f.levelReq = spell.LevelReq;
     f.kind = spell.Kind < KindCount ? spell.Kind : -1;
     if (SpellShowsGiveItem(spell.Kind)) {
-        f.itemNum = SpellItemRange.clamp(spell.Arg1);
-        f.itemValue = SpellItemValueRange.clamp(spell.Arg2);
+        f.itemNum = spell.Arg1;
+        f.itemValue = spell.Arg2;
     } else {
-        f.vitalMod = SpellVitalRange.clamp(spell.Arg1);
+        f.vitalMod = spell.Arg1;
     }
     return f;
 }
@@ -49,13 +49,13 @@ FormResult FormToSpell(const SpellForm& f, int classRows, SpellRecord& spell) {
     SpellRecord out = spell;
     out.Name.assign(f.name);
     out.ClassReq = static_cast<std::uint8_t>(f.classReq);
-    out.LevelReq = static_cast<std::uint8_t>(SpellLevelRange.clamp(f.levelReq));
+    out.LevelReq = FieldValue<std::uint8_t>(f.levelReq);
     out.Kind = static_cast<std::uint8_t>(f.kind);
     if (SpellShowsGiveItem(f.kind)) {
-        out.Arg1 = static_cast<std::int16_t>(SpellItemRange.clamp(f.itemNum));
-        out.Arg2 = static_cast<std::int16_t>(SpellItemValueRange.clamp(f.itemValue));
+        out.Arg1 = FieldValue<std::int16_t>(f.itemNum);
+        out.Arg2 = FieldValue<std::int16_t>(f.itemValue);
     } else {
-        out.Arg1 = static_cast<std::int16_t>(SpellVitalRange.clamp(f.vitalMod));
+        out.Arg1 = FieldValue<std::int16_t>(f.vitalMod);
     }
     out.Arg3 = 0;
     spell = out;
