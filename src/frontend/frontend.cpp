@@ -114,8 +114,10 @@ QWidget* Frontend::screenOf(MenuRequestKind kind) {
 // The fields are read from the screens at the moment of sending; a password was taken before
 // its screen was hidden, as hiding empties it.
 QByteArray Frontend::buildRequest(MenuRequestKind kind) {
+    madeName_.clear();
     switch (kind) {
     case MenuRequestKind::NewAccount:
+        madeName_ = TrimBlanks(newAccount()->name());
         return req::NewAccount(newAccount()->name(), password_);
     case MenuRequestKind::DeleteAccount:
         return req::DelAccount(deleteAccount()->name(), password_);
@@ -186,6 +188,10 @@ void Frontend::CloseMenuScreens() {
 // The server's answers ---------------------------------------------------------------------
 
 void Frontend::showAlert(const QString& text) {
+    // The account just made is the one to log in with next, as a remembered one is.
+    if (!madeName_.isEmpty() && text.startsWith(QLatin1String(text::AccountCreatedAlert)))
+        login()->setName(madeName_);
+    madeName_.clear();
     status()->hide();
     Present(mainMenu());
     ShowMessage(mainMenu(), text);

@@ -80,6 +80,7 @@ private:
     bool pending_ = false;
     bool retrying_ = false; // the request runs again with the password taken before
     QString loginName_;     // the account of a login in flight, remembered once it succeeds
+    QString madeName_;      // the account of a creation in flight, offered at the next Login
     QString password_;      // the password of a request in flight; its field empties on hiding
 
     std::unique_ptr<StatusWindow> status_;

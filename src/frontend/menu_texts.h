@@ -105,6 +105,8 @@ inline constexpr auto DefaultIp = "0.0.0.0";
 inline constexpr auto DefaultPort = "0";
 // Our own section: the last account name that logged in (never a password).
 inline constexpr auto ClientSection = "HALVORA";
+// How the server's answer to a new account starts when the account was made.
+inline constexpr auto AccountCreatedAlert = "Your account has been created";
 inline constexpr auto LastAccountKey = "LAST_ACCOUNT";
 inline constexpr auto TlsKey = "TLS"; // 1: connect with TLS
 // The fingerprints of the certificates trusted on first use, one key "host:port" each.

@@ -58,3 +58,34 @@ TEST_F(MenuTest, LoginOkThenInGameHandsOverToTheGame) {
     EXPECT_EQ(ui.worldsEntered, 1);
     EXPECT_TRUE(state.GameActive);
 }
+
+// The account just made is offered at the next Login; a refused one is not.
+TEST_F(MenuTest, TheAccountJustMadeIsOfferedAtTheNextLogin) {
+    pointAtPeer();
+    start();
+    struct Case {
+        const char* name;
+        const char* answer;
+        const char* offered;
+    };
+    const Case cases[] = {
+        {"taken", "That account name is already taken.", ""},
+        {"carol", "Your account has been created. You may log in now.", "carol"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        click(frontend->mainMenu(), "picNewAccount");
+        type(frontend->newAccount(), "txtName", QString::fromLatin1(c.name));
+        type(frontend->newAccount(), "txtPassword", "secret");
+        click(frontend->newAccount(), "picConnect");
+        ASSERT_TRUE(peer.waitForTail(Wire(QByteArray("newaccount|") + c.name + "|secret|")));
+        peer.clear();
+        peer.send(QByteArray("alertmsg|") + c.answer + "|#");
+        ASSERT_TRUE(WaitUntil([&] { return OpenBox() != nullptr; }));
+        CloseBoxes();
+        ASSERT_TRUE(frontend->mainMenu()->isVisible());
+        click(frontend->mainMenu(), "picLogin");
+        EXPECT_EQ(frontend->login()->name(), QLatin1String(c.offered));
+        click(frontend->login(), "picCancel");
+    }
+}
