@@ -134,9 +134,15 @@ TEST(ItemForm, ValuesTheRecordCannotHoldAreRefused) {
     ItemRecord out = sword;
     ASSERT_EQ(FormToItem(f, out), std::nullopt);
     EXPECT_EQ(out.BonusAmount, 32767);
-    f.bonusAmount = QStringLiteral("strong"); // no number saves 0
+    f.bonusAmount = QString(); // a blank box saves 0
     ASSERT_EQ(FormToItem(f, out), std::nullopt);
     EXPECT_EQ(out.BonusAmount, 0);
+    f.bonusAmount = QStringLiteral("strong"); // not a number: refused, nothing written
+    out.BonusAmount = 5;
+    const auto error = FormToItem(f, out);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->control, QStringLiteral("txtAmm"));
+    EXPECT_EQ(out.BonusAmount, 5);
 }
 
 TEST(ItemForm, ANameIsCutToTwentyCharacters) {

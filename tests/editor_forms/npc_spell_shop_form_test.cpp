@@ -48,11 +48,13 @@ TEST(NpcForm, TypedNumbersTakeTheirLeadingNumber) {
     f.spawnSecs = QStringLiteral("30 seconds");
     f.drops[0].chance = QStringLiteral(" &H10");
     f.drops[1].chance = QStringLiteral("-.5");
+    f.drops[2].chance = QStringLiteral("  "); // blank: none
     NpcRecord out;
     ASSERT_EQ(FormToNpc(f, out), std::nullopt);
     EXPECT_EQ(out.SpawnSecs, 30);
     EXPECT_EQ(out.Drops[1].Chance, 16);
     EXPECT_EQ(out.Drops[2].Chance, 0);
+    EXPECT_EQ(out.Drops[3].Chance, 0);
 }
 
 // A value the server sent outside a bar's range goes back as it came when the bar is left alone.
@@ -78,7 +80,7 @@ TEST(NpcForm, ValuesTheRecordCannotHoldAreRefused) {
         {"txtChance3", [](NpcForm& f) { f.drops[2].chance = QStringLiteral("40000"); }},
         {"txtChance", [](NpcForm& f) { f.drops[0].chance = QStringLiteral("-32769"); }},
         {"txtChance2", [](NpcForm& f) { f.drops[1].chance = QStringLiteral("often"); }},
-        {"txtChance4", [](NpcForm& f) { f.drops[3].chance = QString(); }},
+        {"txtChance4", [](NpcForm& f) { f.drops[3].chance = QStringLiteral("-"); }},
         {"txtSpawnSecs", [](NpcForm& f) { f.spawnSecs = QStringLiteral("abc"); }},
         {"txtSpawnSecs", [](NpcForm& f) { f.spawnSecs = QStringLiteral("2147483648"); }},
         {"txtAttackSay", [](NpcForm& f) { f.attackSay = QStringLiteral("a\u00edb"); }},

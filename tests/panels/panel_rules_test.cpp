@@ -254,7 +254,7 @@ TEST_F(Rules, APlayerNameThatCannotTravelIsRefusedWithAMessage) {
         SCOPED_TRACE(name);
         sent.clear();
         said.clear();
-        RunAdminButton(Button(name), 4, {QString::fromUtf8("B\xc3\xadb"), "", "", "2"}, send, chat);
+        RunAdminButton(Button(name), 4, {QStringLiteral("B\u00edb"), "", "", "2"}, send, chat);
         EXPECT_TRUE(sent.empty());
         ASSERT_EQ(said.size(), 1u);
         EXPECT_EQ(said[0], std::make_pair(CannotTravelMessage(), RefusalColour));

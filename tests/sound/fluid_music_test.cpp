@@ -241,7 +241,7 @@ TEST_F(FluidMusicTest, ManyChangesAndStopsInARow) {
 
 // An audio device that never answers: the file driver writing into a pipe nobody reads.
 TEST_F(FluidMusicTest, ClosingDoesNotWaitOnAHangingAudioDevice) {
-    const QString pipe = dir_.filePath(QStringLiteral("device"));
+    const QString pipe = dir_.filePath(QStringLiteral("device.raw"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
     auto m = make(DefaultMusicVolume, QStringList(), pipe);
     m->PlayMusic(QStringLiteral("long.mid"));

@@ -14,10 +14,13 @@ FormResult CheckText(const QString& text, int capacity, const char* caption, con
 
 namespace {
 
-// A number box holds a number when one starts it ("30 seconds" does, "abc" and "" do not):
-// read as 0, such a text would overwrite the record with a value nobody typed.
-bool StartsWithNumber(const QString& text) {
+// A number box holds a number when one starts it ("30 seconds" does, "abc" does not): read as
+// 0, such a text would overwrite the record with a value nobody typed. A blank box is 0 (a
+// frame shown after opening starts blank).
+bool HoldsNumber(const QString& text) {
     const QString t = text.trimmed();
+    if (t.isEmpty())
+        return true;
     qsizetype i = t.startsWith(u'+') || t.startsWith(u'-') ? 1 : 0;
     if (i < t.size() && t[i] == u'.')
         ++i;
@@ -36,13 +39,13 @@ bool StartsWithNumber(const QString& text) {
 } // namespace
 
 std::optional<std::int16_t> TypedI16(const QString& text) {
-    if (!StartsWithNumber(text))
+    if (!HoldsNumber(text))
         return std::nullopt;
     return NarrowI16(ReadNumber(text.toLatin1()));
 }
 
 std::optional<std::int32_t> TypedI32(const QString& text) {
-    if (!StartsWithNumber(text))
+    if (!HoldsNumber(text))
         return std::nullopt;
     return NarrowI32(ReadNumber(text.toLatin1()));
 }

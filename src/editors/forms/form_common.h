@@ -35,8 +35,9 @@ template <typename T> T FieldValue(int v) {
 // refusal.
 FormResult CheckText(const QString& text, int capacity, const char* caption, const char* control);
 
-// The leading number of a typed text, rounded to the nearest integer, halves to even; nothing
-// when the text does not start with a number or the number does not fit the field.
+// The leading number of a typed text, rounded to the nearest integer, halves to even (0 for a
+// blank text); nothing when a text that is not blank does not start with a number, or when the
+// number does not fit the field.
 std::optional<std::int16_t> TypedI16(const QString& text);
 std::optional<std::int32_t> TypedI32(const QString& text);
 
