@@ -70,10 +70,16 @@ protected:
     void keyPressEvent(QKeyEvent* e) override {
         selectOnPress_ = false;
         const int key = e->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape)
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
             ReturnToGame(this);
-        else
+        } else if (key == Qt::Key_F1) {
+            // The panel's own key: the game has the keyboard again and hides the panel.
+            QWidget* game = window();
+            ReturnToGame(this);
+            QCoreApplication::sendEvent(game, e);
+        } else {
             QLineEdit::keyPressEvent(e);
+        }
     }
 
 private:
