@@ -46,7 +46,9 @@ std::map<int, bool> MoveSeen;
 
 struct Bot {
     int index = 0;
-    QSslSocket socket; // speaks TLS only with --tls
+    QTcpSocket socket;               // the connection as made, from the bot's own address
+    std::unique_ptr<QSslSocket> tls; // with --tls: the same connection, encrypted
+    QTcpSocket& io() { return tls ? *tls : socket; }
     FrameBuffer frames;
     std::vector<QByteArrayView> fields;
     int slot = 0;
@@ -60,7 +62,7 @@ struct Bot {
          casts = 0, deaths = 0;
     QTimer timer;
 
-    void send(const QByteArray& m) { socket.write(m); }
+    void send(const QByteArray& m) { io().write(m); }
 
     bool created = false;
     void sendCredentials() {
@@ -560,30 +562,51 @@ int main(int argc, char* argv[]) {
         b->index = i;
         Bot* raw = b.get();
         QObject::connect(&raw->timer, &QTimer::timeout, &app, [raw] { raw->onTick(); });
-        QObject::connect(&raw->socket, &QTcpSocket::disconnected, &app, [&] { ++disconnected; });
-        QObject::connect(&raw->socket, &QTcpSocket::readyRead, &app, [&, raw] {
-            const QByteArray bytes = raw->socket.readAll();
-            raw->frames.feed(bytes, [&, raw](QByteArrayView m) {
-                raw->onMessage(m, [&, raw] {
-                    // In the game a client asks for its statistics at once, as a real one does
-                    // (the server lets go of players that fall silent).
-                    raw->timer.start(50);
-                    connectNext();
-                    if (++entered == botCount && !measuring) {
-                        std::printf("all %d bots in the game after %.1f s; measuring\n", botCount,
-                                    static_cast<double>(Clock.elapsed()) / 1000.0);
-                        std::fflush(stdout);
-                        beginMeasuring();
-                    }
+        const auto wire = [&, raw](QTcpSocket& io) {
+            QObject::connect(&io, &QTcpSocket::disconnected, &app, [&] { ++disconnected; });
+            QObject::connect(&io, &QTcpSocket::readyRead, &app, [&, raw] {
+                const QByteArray bytes = raw->io().readAll();
+                raw->frames.feed(bytes, [&, raw](QByteArrayView m) {
+                    raw->onMessage(m, [&, raw] {
+                        // In the game a client asks for its statistics at once, as a real one
+                        // does (the server lets go of players that fall silent).
+                        raw->timer.start(50);
+                        connectNext();
+                        if (++entered == botCount && !measuring) {
+                            std::printf("all %d bots in the game after %.1f s; measuring\n",
+                                        botCount, static_cast<double>(Clock.elapsed()) / 1000.0);
+                            std::fflush(stdout);
+                            beginMeasuring();
+                        }
+                    });
                 });
             });
-        });
-        if (tls)
-            QObject::connect(&raw->socket, &QSslSocket::encrypted, &app,
-                             [raw] { raw->sendCredentials(); });
-        else
+        };
+        if (!tls) {
+            wire(raw->socket);
             QObject::connect(&raw->socket, &QTcpSocket::connected, &app,
                              [raw] { raw->sendCredentials(); });
+        } else {
+            // Qt's TLS socket cannot be bound to an address of its own, so the bound plain
+            // socket connects and the TLS socket takes the connection over before a byte moves.
+            QObject::connect(&raw->socket, &QTcpSocket::connected, &app, [&, raw, wire] {
+                QTimer::singleShot(0, &app, [&, raw, wire] {
+                    const qintptr fd = platform::DuplicateSocket(raw->socket.socketDescriptor());
+                    raw->socket.abort();
+                    raw->tls = std::make_unique<QSslSocket>();
+                    if (fd < 0 || !raw->tls->setSocketDescriptor(fd)) {
+                        ++disconnected;
+                        return;
+                    }
+                    // The test's own server, a self-signed certificate made a moment ago.
+                    raw->tls->setPeerVerifyMode(QSslSocket::VerifyNone);
+                    wire(*raw->tls);
+                    QObject::connect(raw->tls.get(), &QSslSocket::encrypted, &app,
+                                     [raw] { raw->sendCredentials(); });
+                    raw->tls->startClientEncryption();
+                });
+            });
+        }
         bots.push_back(std::move(b));
     }
     // Players come from many addresses, a few each, as the server's limits expect, and not all
@@ -593,13 +616,7 @@ int main(int argc, char* argv[]) {
             return;
         Bot* raw = bots[static_cast<std::size_t>(nextBot)].get();
         raw->socket.bind(QHostAddress(QStringLiteral("127.0.1.%1").arg(1 + nextBot / 3)));
-        if (tls) {
-            // The test's own server, a self-signed certificate made a moment ago.
-            raw->socket.setPeerVerifyMode(QSslSocket::VerifyNone);
-            raw->socket.connectToHostEncrypted(QStringLiteral("127.0.0.1"), port);
-        } else {
-            raw->socket.connectToHost(QStringLiteral("127.0.0.1"), port);
-        }
+        raw->socket.connectToHost(QStringLiteral("127.0.0.1"), port);
         ++nextBot;
     };
     for (int i = 0; i < 24; ++i)

@@ -7,6 +7,7 @@
 #include <QStandardPaths>
 #if defined(Q_OS_UNIX)
 #include <csignal>
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #endif
@@ -97,6 +98,16 @@ bool SetKeepAliveTimings(qintptr socketDescriptor, int idleSeconds, int interval
     Q_UNUSED(intervalSeconds);
     Q_UNUSED(probes);
     return false;
+#endif
+}
+
+qintptr DuplicateSocket(qintptr socketDescriptor) {
+#if defined(Q_OS_UNIX)
+    return socketDescriptor < 0 ? -1
+                                : ::fcntl(static_cast<int>(socketDescriptor), F_DUPFD_CLOEXEC, 0);
+#else
+    Q_UNUSED(socketDescriptor);
+    return -1;
 #endif
 }
 

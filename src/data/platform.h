@@ -23,6 +23,9 @@ QString UserDataFolder();
 // system's own keep-alive timings then apply) or the descriptor is not a TCP socket.
 bool SetKeepAliveTimings(qintptr socketDescriptor, int idleSeconds, int intervalSeconds,
                          int probes);
+// A second descriptor of the same socket (close-on-exec), so another socket object can take the
+// connection over; -1 when the system cannot.
+qintptr DuplicateSocket(qintptr socketDescriptor);
 // Another process's peak resident memory in MiB and the processor time it used in seconds
 // (user and system); negative when the system cannot tell.
 double ProcessPeakMemoryMiB(qint64 pid);
