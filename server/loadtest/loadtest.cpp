@@ -450,6 +450,9 @@ int main(int argc, char* argv[]) {
         ini.open(QIODevice::WriteOnly);
         // Bots run at five steps a second for the whole minute: running costs no stamina here.
         ini.write("run_stamina_cost = 0\n");
+        // Seventy accounts wait their turn on the password thread; on a busy machine that
+        // takes longer than a connection may normally stay without logging in.
+        ini.write("login_seconds = 900\n");
     }
     if (!PrepareWorld(data.filePath(QStringLiteral("world")))) {
         std::fprintf(stderr, "cannot prepare the world in %s\n", qPrintable(data.path()));
