@@ -6,6 +6,7 @@
 #include "game/game_session.h"
 #include "mapeditor/map_editor.h"
 #include "panels/panels.h"
+#include "reconnect.h"
 #include "sound/fluid_music.h"
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -17,6 +18,10 @@ namespace halvora {
 Application::Application(const QStringList& arguments, AppPaths paths)
     : connection_(dispatcher_), frontend_(state_, connection_, std::move(paths)) {
     frontend_.setShutDownHandler([this] { shutDownClient(); });
+    frontend_.setCredentials(&credentials_);
+    connection_.setSendObserver(
+        [this](const QByteArray& framed) { link_.sent(framed, clock_.now()); });
+    dispatcher_.setArrivalHook([this](QByteArrayView name) { link_.arrived(name, clock_.now()); });
     RegisterLoginHandlers(dispatcher_, state_, *this);
 
     if (IsDebugCommandLine(arguments)) {
@@ -33,11 +38,16 @@ Application::Application(const QStringList& arguments, AppPaths paths)
         ReadMusicSettings(readConfig, frontend_.paths().programFolder()), frontend_.paths());
     createGameWindow();
     createEditors();
+    reconnector_ =
+        std::make_unique<Reconnector>(state_, connection_, frontend_, *game_, credentials_, clock_);
+    game_->setReconnect([this] { reconnector_->start(); }, [this] { return reconnector_->lost(); });
 }
 
 Application::~Application() {
     // The trace window goes before the dispatcher that points at it.
     dispatcher_.setTraceHook({});
+    reconnector_.reset();
+    credentials_.wipe();
 }
 
 void Application::start() {
@@ -45,6 +55,7 @@ void Application::start() {
 }
 
 void Application::shutDownClient() {
+    credentials_.wipe();
     connection_.close();
     QCoreApplication::exit(0);
 }
@@ -69,6 +80,7 @@ void Application::createGameWindow() {
     };
     links.endProgram = [this] { shutDownClient(); };
     links.forgetAccount = [this] { frontend_.forgetAccount(); };
+    links.linkReadout = [this] { return readLink(); };
     links.availableArea = [this] {
         // The screen the game window is on, once it has one.
         const QScreen* screen =
@@ -100,7 +112,33 @@ void Application::createEditors() {
     RegisterEditorHandlers(dispatcher_, state_, frontend_.paths(), *editors_);
 }
 
+LinkReadout Application::readLink() {
+    const std::int32_t now = clock_.now();
+    LinkReadout r;
+    r.roundTripMs = link_.smoothedMs();
+    r.worstMs = link_.worstMs(now);
+    r.silentSeconds = link_.silentSeconds(now);
+    // A silent server may be gone: let the system probe it, once per connection.
+    if (r.silentSeconds > 0 && !keepAlive_) {
+        keepAlive_ = true;
+        connection_.enableKeepAlive();
+    }
+    return r;
+}
+
+void Application::showCharacterList(const QStringList& lines) {
+    if (!reconnector_->characterList(lines))
+        frontend_.showCharacterList(lines);
+}
+
+void Application::showEnteringGame(const QString& status) {
+    if (!reconnector_->enteringGame())
+        frontend_.showEnteringGame(status);
+}
+
 void Application::showAlert(const QString& text) {
+    if (reconnector_->alert(text))
+        return;
     // A player busy in another program learns of it while the game window is still shown.
     if (game_)
         game_->attend();
@@ -112,8 +150,11 @@ QWidget* Application::gameWindow() const {
 }
 
 void Application::enterWorld() {
+    link_.reset(clock_.now());
+    keepAlive_ = false;
     game_->EnterWorld();
     panels_->enterWorld();
+    reconnector_->entered();
 }
 
 } // namespace halvora

@@ -3,9 +3,11 @@
 // the windows, implements the user interfaces the message handlers talk to, and wires them.
 #include "data/client_state.h"
 #include "data/clock.h"
+#include "data/session_credentials.h"
 #include "frontend/frontend.h"
 #include "net/connection.h"
 #include "net/dispatcher.h"
+#include "net/link_monitor.h"
 #include "net/login_handlers.h"
 #include "sound/music.h"
 #include <QObject>
@@ -21,6 +23,8 @@ class Editors;
 class GameSession;
 class MapEditor;
 class Panels;
+class Reconnector;
+struct LinkReadout;
 
 class Application : public QObject, public LoginUi {
     Q_OBJECT
@@ -35,10 +39,8 @@ public:
 
     // LoginUi
     void showAlert(const QString& text) override;
-    void showCharacterList(const QStringList& lines) override {
-        frontend_.showCharacterList(lines);
-    }
-    void showEnteringGame(const QString& status) override { frontend_.showEnteringGame(status); }
+    void showCharacterList(const QStringList& lines) override;
+    void showEnteringGame(const QString& status) override;
     void showNewCharacter(const QStringList& names) override { frontend_.showNewCharacter(names); }
     void enterWorld() override;
 
@@ -52,14 +54,22 @@ public:
     DebugWindow* debugWindow() const { return debug_.get(); }
     Editors* editors() const { return editors_.get(); }
     MapEditor* mapEditor() const { return mapEditor_.get(); }
+    const LinkMonitor& link() const { return link_; }
+    const SessionCredentials& credentials() const { return credentials_; }
+    Reconnector& reconnector() { return *reconnector_; }
 
 private:
     void createGameWindow();
     void createEditors();
     void createMapEditor();
+    LinkReadout readLink();
 
     ClientState state_;
     SteadyClock clock_;
+    // Before the dispatcher and the connection, whose hooks feed it.
+    LinkMonitor link_;
+    bool keepAlive_ = false; // asked for on this connection
+    SessionCredentials credentials_;
     Dispatcher dispatcher_;
     Connection connection_;
     Frontend frontend_;
@@ -73,6 +83,8 @@ private:
     std::unique_ptr<Editors> editors_;
     // The map editor's panel lives in the game window; "editmap" opens it.
     std::unique_ptr<MapEditor> mapEditor_;
+    // Logging in again after a lost connection; it goes first, as it uses the rest.
+    std::unique_ptr<Reconnector> reconnector_;
 };
 
 } // namespace halvora

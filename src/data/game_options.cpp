@@ -28,6 +28,7 @@ GameOptions ReadGameOptions(const OptionReader& read) {
     o.chatLog = value(ChatLogKey, o.chatLog);
     o.rememberAccount = value(RememberAccountKey, o.rememberAccount);
     o.showFps = value(ShowFpsKey, o.showFps);
+    o.autoReconnect = value(AutoReconnectKey, o.autoReconnect);
     return o;
 }
 

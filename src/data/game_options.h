@@ -11,11 +11,13 @@ inline constexpr const char* OptionsSection = "OPTIONS";
 inline constexpr const char* ChatLogKey = "CHAT_LOG";
 inline constexpr const char* RememberAccountKey = "REMEMBER_ACCOUNT";
 inline constexpr const char* ShowFpsKey = "SHOW_FPS";
+inline constexpr const char* AutoReconnectKey = "AUTO_RECONNECT";
 
 struct GameOptions {
     bool chatLog = false;
     bool rememberAccount = true; // what the program did before there was a choice
     bool showFps = false;
+    bool autoReconnect = false; // a lost connection waits for the player's click
 };
 
 using OptionReader = std::function<QString(const QString& section, const QString& key)>;

@@ -1,10 +1,12 @@
 #include "frontend.h"
 #include "account_screen.h"
+#include "answer_wait.h"
 #include "chars_screen.h"
 #include "credits_screen.h"
 #include "data/client_state.h"
 #include "data/fixed_text.h"
 #include "data/game_options.h"
+#include "data/session_credentials.h"
 #include "ini_file.h"
 #include "ip_config_screen.h"
 #include "main_menu.h"
@@ -37,7 +39,9 @@ void Present(QWidget* w) {
 }
 
 Frontend::Frontend(ClientState& state, Connection& connection, AppPaths paths, QObject* parent)
-    : QObject(parent), state_(state), connection_(connection), paths_(std::move(paths)) {}
+    : QObject(parent), state_(state), connection_(connection), paths_(std::move(paths)),
+      answerWait_(std::make_unique<AnswerWait>(
+          connection, [this](bool timedOut) { giveUpWaiting(timedOut); })) {}
 
 Frontend::~Frontend() = default;
 
@@ -123,6 +127,8 @@ QByteArray Frontend::buildRequest(MenuRequestKind kind) {
         return req::DelAccount(deleteAccount()->name(), password_);
     case MenuRequestKind::Login:
         loginName_ = TrimBlanks(login()->name());
+        if (credentials_)
+            credentials_->setAccount(login()->name(), password_);
         return req::Login(login()->name(), password_);
     case MenuRequestKind::NewCharacter:
         return req::GetClasses();
@@ -132,6 +138,8 @@ QByteArray Frontend::buildRequest(MenuRequestKind kind) {
     case MenuRequestKind::DeleteCharacter:
         return req::DelChar(chars()->selectedSlot());
     case MenuRequestKind::UseCharacter:
+        if (credentials_)
+            credentials_->setSlot(chars()->selectedSlot());
         return req::UseChar(chars()->selectedSlot());
     }
     return {};
@@ -146,6 +154,7 @@ void Frontend::RunMenuRequest(MenuRequestKind kind) {
     Present(status());
     SetStatusText(text::StatusConnecting);
     screenOf(kind)->hide();
+    answerWait_->start();
     if (kind == MenuRequestKind::NewCharacter) {
         // Sent on the connection the login opened, if it is still there.
         SetStatusText(MenuRequestStatusText(kind));
@@ -158,8 +167,10 @@ void Frontend::RunMenuRequest(MenuRequestKind kind) {
         if (!self)
             return;
         self->pending_ = false;
-        if (!connected && self->connection_.tlsFailure().kind != TlsFailure::Kind::None)
+        if (!connected && self->connection_.tlsFailure().kind != TlsFailure::Kind::None) {
+            self->answerWait_->stop(); // the player decides now, not the clock
             return self->onTlsFailure(kind);
+        }
         if (connected) {
             self->SetStatusText(MenuRequestStatusText(kind));
             self->connection_.SendToServer(self->buildRequest(kind));
@@ -172,11 +183,38 @@ void Frontend::RunMenuRequest(MenuRequestKind kind) {
 void Frontend::finishRequest() {
     if (connection_.IsConnectedToServer())
         return; // the server's answer decides what comes next
+    answerWait_->stop();
     swap(status(), mainMenu());
     ShowMessage(mainMenu(), text::ServerDown);
 }
 
+void Frontend::giveUpWaiting(bool timedOut) {
+    if (pending_)
+        return; // still connecting: the connection's own limit reports it
+    connection_.close();
+    password_.clear();
+    swap(status(), mainMenu());
+    if (!timedOut) {
+        ShowMessage(mainMenu(), text::ServerDown);
+        return;
+    }
+    ShowMessage(mainMenu(), QString::fromLatin1(text::NoAnswerFrom)
+                                .arg(connection_.host())
+                                .arg(connection_.port())
+                                .arg(answerWait_->timeoutMs() / 1000));
+}
+
+void Frontend::showLogin(const QString& account, const QString& reason) {
+    answerWait_->stop();
+    login()->setName(account);
+    status()->hide();
+    Present(login());
+    ShowMessage(login(), reason);
+}
+
 void Frontend::CloseMenuScreens() {
+    if (credentials_)
+        credentials_->wipe(); // logging out
     connection_.close();
     for (QWidget* w :
          std::initializer_list<QWidget*>{chars_.get(), credits_.get(), deleteAccount_.get(),
@@ -188,6 +226,7 @@ void Frontend::CloseMenuScreens() {
 // The server's answers ---------------------------------------------------------------------
 
 void Frontend::showAlert(const QString& text) {
+    answerWait_->stop();
     // The account just made is the one to log in with next, as a remembered one is.
     if (!madeName_.isEmpty() && text.startsWith(QLatin1String(text::AccountCreatedAlert)))
         login()->setName(madeName_);
@@ -213,6 +252,7 @@ void Frontend::forgetAccount() {
 }
 
 void Frontend::showCharacterList(const QStringList& lines) {
+    answerWait_->stop();
     if (!loginName_.isEmpty()) {
         if (RemembersAccount(configPath()))
             WriteIniValue(text::ClientSection, text::LastAccountKey, loginName_, configPath());
@@ -223,11 +263,13 @@ void Frontend::showCharacterList(const QStringList& lines) {
 }
 
 void Frontend::showEnteringGame(const QString& statusText) {
+    answerWait_->stop();
     swap(chars(), status());
     SetStatusText(statusText);
 }
 
 void Frontend::showNewCharacter(const QStringList& classNames) {
+    answerWait_->stop();
     swap(status(), newChar());
     newChar()->setClasses(classNames);
 }

@@ -14,6 +14,7 @@ class QWidget;
 namespace halvora {
 
 class AccountScreen;
+class AnswerWait;
 class CharsScreen;
 class ClientState;
 class Connection;
@@ -21,6 +22,7 @@ class CreditsScreen;
 class IpConfigScreen;
 class MainMenu;
 class NewCharScreen;
+class SessionCredentials;
 class StatusWindow;
 
 class Frontend : public QObject {
@@ -47,6 +49,14 @@ public:
     // The player stopped remembering the account name: the remembered one goes.
     void forgetAccount();
 
+    // Where a login keeps its account and password and "usechar" its slot for a reconnect;
+    // logging out (the character list's Cancel) wipes them.
+    void setCredentials(SessionCredentials* credentials) { credentials_ = credentials; }
+    // The login screen with the account name filled in, over a message saying why.
+    void showLogin(const QString& account, const QString& reason);
+    // How long a request waits for the server's answer.
+    AnswerWait& answerWait() { return *answerWait_; }
+
     QString configPath() const;
     const AppPaths& paths() const { return paths_; }
     bool requestPending() const { return pending_; }
@@ -64,6 +74,7 @@ public:
 private:
     void shutDown();
     void finishRequest();
+    void giveUpWaiting(bool timedOut);
     QByteArray buildRequest(MenuRequestKind kind);
     QWidget* screenOf(MenuRequestKind kind);
     AccountScreen* makeAccountScreen(std::unique_ptr<AccountScreen>& slot, int kind);
@@ -82,6 +93,8 @@ private:
     QString loginName_;     // the account of a login in flight, remembered once it succeeds
     QString madeName_;      // the account of a creation in flight, offered at the next Login
     QString password_;      // the password of a request in flight; its field empties on hiding
+    SessionCredentials* credentials_ = nullptr;
+    std::unique_ptr<AnswerWait> answerWait_;
 
     std::unique_ptr<StatusWindow> status_;
     std::unique_ptr<MainMenu> mainMenu_;

@@ -12,6 +12,8 @@ inline constexpr auto StatusInitializing = "Initializing TCP settings...";
 inline constexpr auto StatusConnecting = "Connecting to server...";
 inline constexpr auto ServerDown =
     "Sorry, the server seems to be down.  Please try to reconnect in a few minutes";
+// The server took the connection but never answered the request.
+inline constexpr auto NoAnswerFrom = "No answer from the server at %1, port %2, within %3 s.";
 
 // Main menu
 inline constexpr auto MainMenuCaption = "MMORPG";

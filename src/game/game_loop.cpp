@@ -67,6 +67,12 @@ void GameLoop::runPass() {
         vitalsSent_ = true;
         vitalsStamp_ = f.now;
     }
+    shownLink_ = host_.linkReadout();
+    if (showFps_) {
+        f.roundTripMs = shownLink_.roundTripMs;
+        f.worstRoundTripMs = shownLink_.worstMs;
+    }
+    f.silentSeconds = shownLink_.silentSeconds;
     ComposeOverlay(f);
     host_.present(back_);
 

@@ -20,6 +20,13 @@ inline constexpr int VitalsRequestMs = 1000;
 inline constexpr int AnimPhaseMs = 250;
 inline constexpr int FpsWindowMs = 1000;
 
+// How the connection answers, as the play screen shows it.
+struct LinkReadout {
+    int roundTripMs = -1;  // smoothed; -1 before the first answer
+    int worstMs = -1;      // of the last seconds
+    int silentSeconds = 0; // the server has not answered for so long; 0: no warning
+};
+
 // What a pass needs from the rest of the program.
 class GameLoopHost {
 public:
@@ -28,6 +35,7 @@ public:
     virtual void sendVitalsRequest() = 0; // "playershpmp"
     virtual void present(const QImage& backBuffer) = 0;
     virtual void refreshStamina() = 0; // the local player ran this pass
+    virtual LinkReadout linkReadout() { return {}; }
 };
 
 // The keys whose held flags the pass clears once they are no longer physically down.
@@ -54,7 +62,7 @@ public:
     void setKeyState(const KeyState* keys) { keys_ = keys; }
     void setInput(PassInput* input) { input_ = input; }
     void setMusic(Music* music) { music_ = music; }
-    // The measured frame rate in the play screen's corner.
+    // The measured frame rate (and the round trip) in the play screen's corner.
     void setShowFps(bool show) { showFps_ = show; }
     bool showsFps() const { return showFps_; }
 
@@ -69,6 +77,8 @@ public:
     std::int32_t MeasuredFps() const { return measuredFps_; }
     int AnimPhase() const { return animPhase_; }
     const QImage& backBuffer() const { return back_; }
+    // What the last pass showed of the connection.
+    const LinkReadout& shownLink() const { return shownLink_; }
     const ScreenFont& screenFont() const { return font_; }
 
 signals:
@@ -93,6 +103,7 @@ private:
     ShadowedTextCache text_{font_};
 
     bool showFps_ = false;
+    LinkReadout shownLink_;
     std::int32_t measuredFps_ = 0;
     int animPhase_ = 0;
     std::int32_t animPhaseTick_ = 0;

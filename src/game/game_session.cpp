@@ -1,5 +1,6 @@
 #include "game_session.h"
 #include "data/client_state.h"
+#include "link_texts.h"
 #include "movement.h"
 #include "net/map_handlers.h"
 #include "net/requests.h"
@@ -9,6 +10,7 @@
 #include "text_palette.h"
 #include <QDir>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace halvora {
 
@@ -104,6 +106,7 @@ GameSession::GameSession(ClientState& state, Dispatcher& dispatcher, const Clock
 
 GameSession::~GameSession() {
     window_->setChatObserver({});
+    delete notice_; // a notice left open must not call back into a game that is gone
 }
 
 QString GameSession::chatLogFolder() const {
@@ -135,6 +138,12 @@ void GameSession::setShowFps(bool on) {
     emit optionsChanged();
 }
 
+void GameSession::setAutoReconnect(bool on) {
+    options_.autoReconnect = on;
+    WriteGameOption(links_.writeConfig, AutoReconnectKey, on);
+    emit optionsChanged();
+}
+
 void GameSession::logChatLine(const QString& text) {
     if (!chatLog_ || chatLog_->append(text))
         return;
@@ -157,7 +166,8 @@ void GameSession::EnterWorld() {
     window_->activateWindow();
     if (links_.hideStatus)
         links_.hideStatus();
-    sheets_ = LoadSheets(paths_);
+    if (!sheets_) // entered again after a reconnect: the sheets are there
+        sheets_ = LoadSheets(paths_);
     if (!sheets_) {
         tellAndEnd(QString::fromLatin1(MissingGraphicsText));
         return;
@@ -180,23 +190,54 @@ void GameSession::ShutDownClient() {
 void GameSession::gameOver() {
     const bool wasActive = window_->isActiveWindow();
     window_->hide();
-    if (links_.showStatus)
-        links_.showStatus(QString::fromLatin1(DestroyingText));
+    if (reconnectsByItself_ && reconnectsByItself_())
+        return;
     // Tell the player why the game is gone rather than vanishing without a word.
-    tellAndEnd(QString::fromLatin1(ConnectionLostText));
+    showConnectionLost();
     // The notice stands where the game window was; a player busy elsewhere is told too.
     if (!wasActive && notice_)
         attention_->requestAttention(*notice_);
 }
 
-void GameSession::tellAndEnd(const QString& text) {
+void GameSession::setReconnect(std::function<void()> reconnect, std::function<bool()> byItself) {
+    reconnect_ = std::move(reconnect);
+    reconnectsByItself_ = std::move(byItself);
+}
+
+void GameSession::showConnectionLost(const QString& more) {
+    if (links_.showStatus)
+        links_.showStatus(QString::fromLatin1(DestroyingText));
+    QString text = QString::fromLatin1(ConnectionLostText);
+    if (!more.isEmpty())
+        text += QStringLiteral("\n\n") + more;
+    tellAndEnd(text, true);
+}
+
+void GameSession::tellAndEnd(const QString& text, bool offerReconnect) {
     loop_.stop();
     if (notice_)
         return;
     notice_ = new QMessageBox(QMessageBox::NoIcon, QStringLiteral(" "), text, QMessageBox::Ok);
     notice_->setObjectName(QStringLiteral("gameNotice"));
     notice_->setAttribute(Qt::WA_DeleteOnClose);
-    connect(notice_, &QMessageBox::finished, this, &GameSession::ShutDownClient);
+    QPushButton* again = nullptr;
+    if (offerReconnect && reconnect_) {
+        again =
+            notice_->addButton(QString::fromLatin1(link_text::ReconnectButton.data(),
+                                                   qsizetype(link_text::ReconnectButton.size())),
+                               QMessageBox::ActionRole);
+        again->setObjectName(QStringLiteral("cmdReconnect"));
+        // Enter still ends the program, as it did before there was a choice.
+        notice_->setDefaultButton(QMessageBox::Ok);
+        notice_->setEscapeButton(QMessageBox::Ok);
+    }
+    connect(notice_, &QMessageBox::finished, this, [this, box = notice_.data(), again] {
+        notice_ = nullptr; // going; a later notice is a new one
+        if (again && box->clickedButton() == again)
+            reconnect_();
+        else
+            ShutDownClient();
+    });
     // Modal for the whole program, without a nested event loop (open() would block only the
     // parent window).
     notice_->setWindowModality(Qt::ApplicationModal);
@@ -227,6 +268,10 @@ void GameSession::sendVitalsRequest() {
 
 void GameSession::present(const QImage& backBuffer) {
     window_->screen().setFrame(backBuffer);
+}
+
+LinkReadout GameSession::linkReadout() {
+    return links_.linkReadout ? links_.linkReadout() : LinkReadout{};
 }
 
 void GameSession::refreshStamina() {

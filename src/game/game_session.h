@@ -37,7 +37,8 @@ struct GameLinks {
     std::function<void(const QString& text)> showStatus; // ... and with a text on leaving
     std::function<void()> endProgram;                    // the process ends
     std::function<QSize()> availableArea;                // the screen's area free for windows
-    std::function<void()> forgetAccount; // the remembered account name, when remembering stops
+    std::function<void()> forgetAccount;      // the remembered account name, when remembering stops
+    std::function<LinkReadout()> linkReadout; // the round trip and the server's silence
 };
 
 // config.ini: the game's title, and our own section for the play screen's scale.
@@ -88,6 +89,7 @@ public:
     void setChatLog(bool on);
     void setRememberAccount(bool on);
     void setShowFps(bool on);
+    void setAutoReconnect(bool on);
     QString chatLogFolder() const;
 
     // Who is asked for the player's attention (QApplication::alert unless a test says else).
@@ -96,6 +98,12 @@ public:
     }
     // Asks for attention when the game window is shown but not active; true when it asked.
     bool attend();
+
+    // A lost connection first asks `byItself` (true: it is being reconnected, no notice);
+    // otherwise the notice offers a Reconnect button that runs `reconnect`.
+    void setReconnect(std::function<void()> reconnect, std::function<bool()> byItself);
+    // The notice of the lost connection (again), with `more` under its text when not empty.
+    void showConnectionLost(const QString& more = {});
 
 signals:
     // An option changed, by the player or because the chat log could not be written.
@@ -113,9 +121,10 @@ private:
     void sendVitalsRequest() override;
     void present(const QImage& backBuffer) override;
     void refreshStamina() override;
+    LinkReadout linkReadout() override;
 
     void gameOver();
-    void tellAndEnd(const QString& text);
+    void tellAndEnd(const QString& text, bool offerReconnect = false);
     void logChatLine(const QString& text);
 
     class MapLink;
@@ -137,6 +146,8 @@ private:
     Attention* attention_ = &systemAttention_;
     std::function<void()> updateInventory_;
     std::function<void()> closeMapEditor_;
+    std::function<void()> reconnect_;
+    std::function<bool()> reconnectsByItself_;
     QPointer<QMessageBox> notice_;
     bool ending_ = false;
     int currentMap_ = 0;

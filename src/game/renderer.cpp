@@ -3,6 +3,7 @@
 #include "chat_commands.h"
 #include "data/client_state.h"
 #include "data/clock.h"
+#include "link_texts.h"
 #include "text_palette.h"
 #include <algorithm>
 #include <array>
@@ -53,6 +54,11 @@ constexpr QRgb ChatLineColor = qRgb(255, 255, 255);
 constexpr QPoint ChatLinePos(0, 364);
 constexpr int MapNameTop = 1;
 constexpr QPoint FrameRatePos(4, MapNameTop);
+// Below the map name, across the middle: where a player looks first.
+constexpr int BannerTop = 28;
+constexpr int BannerHeight = 24;
+constexpr int BannerPadding = 10;
+constexpr QRgb BannerFill = qRgb(40, 16, 12);
 constexpr QRgb ArenaNameColor = qRgb(255, 150, 0);
 constexpr QRgb WarNameColor = qRgb(160, 160, 160);
 
@@ -346,9 +352,32 @@ void DrawMapName(Frame& f) {
 void DrawFrameRate(Frame& f) {
     if (f.fps < 0)
         return;
-    const QString text = QString::fromLatin1(FpsCaption.data(), qsizetype(FpsCaption.size())) +
-                         QString::number(f.fps);
+    const auto latin1 = [](std::string_view t) {
+        return QString::fromLatin1(t.data(), qsizetype(t.size()));
+    };
+    QString text = latin1(link_text::FrameRate).arg(f.fps);
+    if (f.roundTripMs >= 0)
+        text += latin1(link_text::RoundTrip).arg(f.roundTripMs);
     f.text.draw(f.back, FrameRatePos.x(), FrameRatePos.y(), text, PaletteColor(ColorWhite));
+    // On a line of its own, clear of the map name in the middle.
+    if (f.worstRoundTripMs > f.roundTripMs && f.roundTripMs >= 0)
+        f.text.draw(f.back, FrameRatePos.x(), FrameRatePos.y() + f.text.font().height(),
+                    latin1(link_text::WorstRoundTrip).arg(f.worstRoundTripMs),
+                    PaletteColor(ColorWhite));
+}
+
+void DrawSilenceBanner(Frame& f) {
+    if (f.silentSeconds <= 0)
+        return;
+    const QString text =
+        QString::fromLatin1(link_text::NoAnswer.data(), qsizetype(link_text::NoAnswer.size()))
+            .arg(f.silentSeconds);
+    const int width = static_cast<int>(text.size()) * ScreenFont::Advance;
+    const int left = (ScreenWidth - width) / 2;
+    FillBox(f.back, left - BannerPadding, BannerTop, left + width + BannerPadding,
+            BannerTop + BannerHeight, BannerFill);
+    f.text.draw(f.back, left, BannerTop + (BannerHeight - f.text.font().height()) / 2, text,
+                PaletteColor(ColorYellow));
 }
 
 void ComposeOverlay(Frame& f) {
@@ -366,6 +395,7 @@ void ComposeOverlay(Frame& f) {
     DrawChatLine(f);
     DrawMapName(f);
     DrawFrameRate(f);
+    DrawSilenceBanner(f);
     f.text.endFrame();
 }
 

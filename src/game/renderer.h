@@ -21,6 +21,9 @@ struct Frame {
     std::int32_t now = 0; // tick count of the pass
     int animPhase = 0;    // 0 shows masks, 1 animation cells
     int fps = -1;         // the frame rate shown in the corner; none when negative
+    int roundTripMs = -1; // shown beside the frame rate when both are known
+    int worstRoundTripMs = -1;
+    int silentSeconds = 0; // a banner says the server has not answered for so long; 0: none
 };
 
 QImage MakeBackBuffer(); // 512 x 384, Format_RGB32

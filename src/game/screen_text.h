@@ -50,6 +50,7 @@ public:
     // Call once a frame: once many pictures pile up, those not drawn this frame are dropped.
     void endFrame();
     int size() const { return static_cast<int>(pictures_.size()); }
+    const ScreenFont& font() const { return font_; }
 
 private:
     struct Picture {

@@ -1,10 +1,17 @@
 #include "connection.h"
+#include "data/platform.h"
 #include "dispatcher.h"
 #include <QSslConfiguration>
 #include <QSslSocket>
 #include <QTimer>
 
 namespace halvora {
+
+namespace {
+constexpr int KeepAliveIdleSeconds = 5;
+constexpr int KeepAliveIntervalSeconds = 2;
+constexpr int KeepAliveProbes = 3;
+} // namespace
 
 Connection::Connection(Dispatcher& dispatcher, QObject* parent)
     : QObject(parent), dispatcher_(dispatcher), socket_(new QSslSocket(this)),
@@ -140,6 +147,17 @@ void Connection::SendToServer(const QByteArray& framedMessage) {
         return;
     socket_->write(framedMessage);
     socket_->flush(); // out now, without waiting for the event loop
+    if (sendObserver_)
+        sendObserver_(framedMessage);
+}
+
+bool Connection::enableKeepAlive() {
+    if (!IsConnectedToServer())
+        return false;
+    socket_->setSocketOption(QAbstractSocket::KeepAliveOption, 1);
+    // Probes after 5 s of quiet, every 2 s, 3 unanswered ones and the connection is gone.
+    return platform::SetKeepAliveTimings(socket_->socketDescriptor(), KeepAliveIdleSeconds,
+                                         KeepAliveIntervalSeconds, KeepAliveProbes);
 }
 
 void Connection::close() {

@@ -43,6 +43,15 @@ public:
     QString serverKey() const;
     // Why the last secure attempt failed; Kind::None when it did not fail over TLS.
     const TlsFailure& tlsFailure() const { return tlsFailure_; }
+    // Where connections go, for messages that name it.
+    const QString& host() const { return host_; }
+    quint16 port() const { return port_; }
+    // Told every message that went out (the round-trip timing).
+    void setSendObserver(std::function<void(const QByteArray& framed)> observer) {
+        sendObserver_ = std::move(observer);
+    }
+    // Lets the system probe a quiet connection so a dead peer is noticed; false when it cannot.
+    bool enableKeepAlive();
 
 signals:
     // The server or the network dropped an established connection (not emitted for close()).
@@ -64,6 +73,7 @@ private:
     std::function<QString(const QString&)> knownFingerprint_;
     TlsFailure tlsFailure_;
     void failSecurely(TlsFailure failure);
+    std::function<void(const QByteArray&)> sendObserver_;
 };
 
 } // namespace halvora

@@ -126,6 +126,8 @@ void Dispatcher::handleMessage(QByteArrayView message) {
     auto& fields = fieldPool_[static_cast<std::size_t>(depth_)];
     SplitFields(message, fields);
     const QByteArrayView name = fields.front();
+    if (arrival_)
+        arrival_(name);
     if (trace_)
         trace_(name);
     Key key;

@@ -23,6 +23,11 @@ public:
     // Called for every non-empty message, known or not, with field 0 exactly as received,
     // before its handler runs (the packet trace).
     void setTraceHook(std::function<void(QByteArrayView name)> hook);
+    // Also called for every non-empty message with its name, before the trace (the connection's
+    // watch on answers and silence).
+    void setArrivalHook(std::function<void(QByteArrayView name)> hook) {
+        arrival_ = std::move(hook);
+    }
     // One message without its terminator: split, trace, look up, run. A message its handler
     // finds malformed (BadMessage) is dropped whole; unknown names are ignored.
     void handleMessage(QByteArrayView message);
@@ -55,6 +60,7 @@ private:
     std::size_t mask_ = 0;
     std::size_t used_ = 0;
     std::function<void(QByteArrayView)> trace_;
+    std::function<void(QByteArrayView)> arrival_;
     FrameBuffer buffer_;
     std::function<void(QByteArrayView)> onMessage_;
     std::vector<std::vector<QByteArrayView>> fieldPool_; // one per nesting depth, reused

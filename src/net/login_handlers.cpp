@@ -10,7 +10,6 @@ namespace halvora {
 namespace {
 
 constexpr int CharacterSlots = 3;
-constexpr auto FreeSlot = "Free Character Slot";
 constexpr auto ReceivingGameData = "Receiving game data...";
 
 // Reads the classes after ClassTopIndex; `withSprites` for "newcharclasses".
@@ -55,7 +54,7 @@ void RegisterLoginHandlers(Dispatcher& dispatcher, ClientState& state, LoginUi& 
             const QString className = m.text(3 * k - 1);
             const std::int32_t level = m.i32(3 * k);
             if (TrimBlanks(name).isEmpty())
-                lines << QString::fromLatin1(FreeSlot);
+                lines << QString::fromLatin1(FreeCharacterSlot);
             else // name and class exactly as received, blanks included
                 lines << name + QStringLiteral(" a level ") + QString::number(level) +
                              QLatin1Char(' ') + className;

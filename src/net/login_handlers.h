@@ -10,6 +10,9 @@ namespace halvora {
 class ClientState;
 class Dispatcher;
 
+// The line of an empty character slot in the character list.
+inline constexpr const char* FreeCharacterSlot = "Free Character Slot";
+
 struct LoginUi {
     virtual ~LoginUi() = default;
     // The main menu over whatever is open, then a message box with the text.

@@ -89,7 +89,7 @@ void RegisterPanelHandlers(Dispatcher& d, ClientState& state, PanelUi& ui) {
         ui.showSpells(rows);
     });
 
-    d.registerHandler("picrstats", [&ui](const MessageReader& r) {
+    d.registerHandler(StatsAnswerName, [&ui](const MessageReader& r) {
         StatsView view;
         for (int f = 1; f <= StatsFieldCount; ++f) {
             QString& caption = view[static_cast<std::size_t>(f - 1)];

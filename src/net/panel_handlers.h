@@ -41,6 +41,9 @@ QString TradeRowText(const ClientState& state, int shop, const TradeOffer& line)
 // "1: Fireball" or "<free spells slot>".
 QString SpellRowText(const ClientState& state, int entry, int spell);
 
+// The answer to "getstats"; the connection's round trip is timed by it too.
+inline constexpr std::string_view StatsAnswerName = "picrstats";
+
 void RegisterPanelHandlers(Dispatcher& dispatcher, ClientState& state, PanelUi& ui);
 
 } // namespace halvora

@@ -24,7 +24,8 @@ constexpr std::string_view MusicVolume = "Music volume";
 constexpr std::string_view ChatLog = "Keep a chat log";
 constexpr std::string_view ChatLogWhere = "A file a day in %1";
 constexpr std::string_view RememberAccount = "Remember the account name";
-constexpr std::string_view ShowFps = "Show the frame rate on the play screen";
+constexpr std::string_view ShowFps = "Show the frame rate and round trip on the play screen";
+constexpr std::string_view AutoReconnect = "Reconnect by itself";
 constexpr std::string_view Close = "Close";
 } // namespace texts
 
@@ -86,6 +87,9 @@ OptionsWindow::OptionsWindow(GameSession& game, QWidget* parent) : QDialog(paren
     where->setTextInteractionFlags(Qt::TextSelectableByMouse);
     rememberAccount_ = Switch(this, "chkRememberAccount", texts::RememberAccount);
     showFps_ = Switch(this, "chkShowFps", texts::ShowFps);
+    autoReconnect_ = Switch(this, "chkAutoReconnect", texts::AutoReconnect);
+    connect(autoReconnect_, &QCheckBox::toggled, this,
+            [this](bool on) { game_.setAutoReconnect(on); });
     connect(chatLog_, &QCheckBox::toggled, this, [this](bool on) { game_.setChatLog(on); });
     connect(rememberAccount_, &QCheckBox::toggled, this,
             [this](bool on) { game_.setRememberAccount(on); });
@@ -121,6 +125,7 @@ OptionsWindow::OptionsWindow(GameSession& game, QWidget* parent) : QDialog(paren
     v->addLayout(whereRow);
     v->addWidget(rememberAccount_);
     v->addWidget(showFps_);
+    v->addWidget(autoReconnect_);
     v->addSpacing(4);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -155,7 +160,7 @@ void OptionsWindow::refresh() {
     const GameOptions& o = game_.options();
     for (const auto& [box, on] :
          {std::pair{chatLog_, o.chatLog}, std::pair{rememberAccount_, o.rememberAccount},
-          std::pair{showFps_, o.showFps}}) {
+          std::pair{showFps_, o.showFps}, std::pair{autoReconnect_, o.autoReconnect}}) {
         const QSignalBlocker block(box);
         box->setChecked(on);
     }

@@ -1,7 +1,8 @@
 #pragma once
 // The Options window (side button "Options", F10): screen size, music volume, the chat log,
-// remembering the account name and the frame rate on the play screen. Every change takes
-// effect at once and is kept in config.ini; the window never blocks the game.
+// remembering the account name, the frame rate and round trip on the play screen, and
+// reconnecting by itself. Every change takes effect at once and is kept in config.ini; the
+// window never blocks the game.
 #include <QDialog>
 
 class QCheckBox;
@@ -29,6 +30,7 @@ private:
     QCheckBox* chatLog_ = nullptr;
     QCheckBox* rememberAccount_ = nullptr;
     QCheckBox* showFps_ = nullptr;
+    QCheckBox* autoReconnect_ = nullptr;
 };
 
 // Shows the window in front without making it modal; its keys stay its own until it closes,

@@ -28,6 +28,13 @@ public:
     bool connected() const {
         return socket_ && socket_->state() == QAbstractSocket::ConnectedState;
     }
+    // Closes the latest client's connection, as a server that goes away does.
+    void drop() {
+        if (socket_)
+            socket_->disconnectFromHost();
+    }
+    // New connections are refused from now on.
+    void stopListening() { server_.close(); }
     // Writes the bytes to the latest client; false when no client has connected yet.
     bool write(const QByteArray& bytes) {
         if (!socket_)
