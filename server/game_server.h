@@ -46,6 +46,9 @@ struct OnlinePlayer {
     qint64 playedBefore = 0;          // seconds in the game before this visit
     TokenBucket itemMoves{5, 5};      // drops and pick-ups: each is a synced write
     bool itemMovesTold = false;       // the player was told the budget is spent
+    // The map editor was sent and no map has come since: its clicks on empty tiles are not
+    // answered with "nothing special".
+    bool mapEditorOpen = false;
 };
 
 struct LiveNpc {

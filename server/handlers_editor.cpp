@@ -39,8 +39,10 @@ void GameServer::onRequestEditSpell(Session& s, const Request&) {
 }
 
 void GameServer::onRequestEditMap(Session& s, const Request&) {
-    if (mapReady(s.slot))
-        send(s, List(out::EditMap));
+    if (!mapReady(s.slot))
+        return;
+    player(s.slot)->mapEditorOpen = true;
+    send(s, List(out::EditMap));
 }
 
 void GameServer::onEditItem(Session& s, const Request& r) {

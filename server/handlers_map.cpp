@@ -203,6 +203,7 @@ void GameServer::beginMapTransfer(int slot, int map, int x, int y) {
     if (p->ch.map != map)
         leftMap(slot, p->ch.map);
     std::erase(live(p->ch.map).players, slot);
+    p->mapEditorOpen = false; // a map arriving closes the editor
     p->ch.map = map;
     p->ch.x = x;
     p->ch.y = y;

@@ -289,6 +289,8 @@ void GameServer::onSearch(Session& s, const Request& r) {
             it.ItemNum && it.X == x && it.Y == y)
             seen
                 << Text(text::EmoteLine).arg(it.Value).arg(world_.item(it.ItemNum)->Name.trimmed());
+    if (seen.isEmpty() && p.mapEditorOpen)
+        return; // every click of the editor's brush searches too
     notice(s.slot,
            seen.isEmpty() ? Text(text::LookNothing)
                           : Text(text::LookSeen).arg(seen.join(QStringLiteral(", "))),

@@ -173,6 +173,36 @@ TEST(Editors, MapDataIsStoredWithANewRevisionAndSentAgainToEveryoneOnTheMap) {
     EXPECT_EQ(Find(entering, "mapdata").value(15), "2");
 }
 
+// Every click of the map editor's brush searches its tile: an empty one is not answered while
+// the editor is open, and is again once a map has come (the editor closes with it).
+TEST(Editors, SearchesOfEmptyTilesAreQuietWhileTheMapEditorIsOpen) {
+    QTemporaryDir dir;
+    ServerProcess server(dir.path());
+    ASSERT_TRUE(server.start(StaffOptions()));
+    Client editor;
+    QList<Fields> first;
+    ASSERT_GT(Join(editor, server.port(), "leveltwo", "Duo", &first), 0);
+    const QByteArray nothing = "You see nothing special there.";
+    // The searches are answered in order, before the statistics asked for after them.
+    auto searchAnswers = [&] {
+        editor.send("search", {"8", "7"});
+        editor.send("getstats");
+        QList<QByteArray> said;
+        for (const Fields& f : editor.until("picrstats"))
+            if (f[0] == "playermsg")
+                said << f.value(1);
+        return said;
+    };
+    EXPECT_TRUE(searchAnswers().contains(nothing));
+    editor.send("REQUESTEDITMAP");
+    ASSERT_FALSE(Answer(editor, ">editmap").isEmpty());
+    EXPECT_FALSE(searchAnswers().contains(nothing));
+
+    editor.send("MAPDATA", Find(first, "mapdata").mid(1));
+    ASSERT_FALSE(Answer(editor, "saved as revision").isEmpty());
+    EXPECT_TRUE(searchAnswers().contains(nothing));
+}
+
 TEST(Editors, MapDataThatDoesNotFitIsRefusedWithItsReason) {
     QTemporaryDir dir;
     ServerProcess server(dir.path());
