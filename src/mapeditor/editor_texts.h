@@ -88,4 +88,29 @@ inline constexpr const char* TakeKeyCaption = "Take key away upon use";
 inline constexpr const char* NpcsCaption = "NPC's";
 inline constexpr const char* FirstWarpMap = "1";
 
+// Selecting, pasting and flipping.
+inline constexpr const char* Select = "Select";
+inline constexpr const char* SelectTip =
+    "Drag a rectangle on the map (Alt+S). Ctrl+C copies it, Ctrl+X cuts it, Ctrl+V pastes at the "
+    "pointer; Esc clears.";
+inline constexpr const char* FlipLeftRight = "Flip H";
+inline constexpr const char* FlipLeftRightTip = "Flip the pasted piece left to right (Alt+H)";
+inline constexpr const char* FlipTopBottom = "Flip V";
+inline constexpr const char* FlipTopBottomTip = "Flip the pasted piece top to bottom (Alt+V)";
+
+// The status line.
+inline constexpr const char* PointerTile = "At %1, %2";
+inline constexpr const char* SelectionSize = "%1 x %2 selected";
+inline constexpr const char* UnsentChanges = "unsent changes";
+inline constexpr const char* StatusSeparator = "   ";
+
+// Drafts of the unsent map.
+inline constexpr const char* RestoreDraftQuestion = "Restore the unsent changes of %1?";
+inline constexpr const char* DraftDateFormat = "yyyy-MM-dd HH:mm";
+inline constexpr const char* KeepDraftQuestion =
+    "Keep the unsent changes as a draft? It is offered the next time the editor opens on this "
+    "map.";
+inline constexpr const char* DamagedDraft =
+    "The draft of map %1 could not be read and was removed.";
+
 } // namespace halvora::editor_text

@@ -177,29 +177,45 @@ void MapEditCore::open() {
     state_.IncomingMap = state_.CurrentMap;
     state_.EditorActive = true;
     stroke_.reset();
+    floating_.reset();
+    selecting_.reset();
+    selection_ = QRect();
     undo_.clear();
     expected_ = state_.CurrentMap;
+    baseline_ = state_.CurrentMap;
+    mapNumber_ = state_.GetPlayerMap(state_.LocalPlayer);
 }
 
 void MapEditCore::close() {
     stroke_.reset();
+    floating_.reset();
+    selecting_.reset();
+    selection_ = QRect();
     undo_.clear();
     state_.CurrentMap = state_.IncomingMap;
     state_.EditorActive = false;
 }
 
 bool MapEditCore::upload() {
-    release();
-    const QByteArray m = req::MapData(state_.GetPlayerMap(state_.LocalPlayer), state_.CurrentMap);
+    settle();
+    followOutsideChanges();
+    const int number = state_.GetPlayerMap(state_.LocalPlayer);
+    const QByteArray m = req::MapData(number, state_.CurrentMap);
     if (m.isEmpty())
         return false;
     send_(m);
+    // The draft stays until the server sends the stored map back.
+    sentMap_ = number;
+    sent_ = state_.CurrentMap;
     close();
     return true;
 }
 
 void MapEditCore::abandon() {
     stroke_.reset();
+    floating_.reset();
+    selecting_.reset();
+    selection_ = QRect();
     undo_.clear();
     state_.EditorActive = false;
 }
@@ -214,9 +230,14 @@ void MapEditCore::pickPalette(Qt::MouseButtons buttons, QPoint sheetPixel) {
 void MapEditCore::followOutsideChanges() {
     if (state_.CurrentMap == expected_)
         return;
+    // The editor now works on the map that arrived, as it was sent.
     stroke_.reset();
+    floating_.reset();
+    selecting_.reset();
     undo_.clear();
     expected_ = state_.CurrentMap;
+    baseline_ = state_.CurrentMap;
+    mapNumber_ = state_.GetPlayerMap(state_.LocalPlayer);
 }
 
 void MapEditCore::pressAt(Qt::MouseButton button, Qt::KeyboardModifiers mods, QPoint pixel) {
@@ -224,7 +245,23 @@ void MapEditCore::pressAt(Qt::MouseButton button, Qt::KeyboardModifiers mods, QP
         return;
     release(); // a press while another button is held ends that stroke
     followOutsideChanges();
+    pointAt(pixel);
     const int b = BrushButton(button);
+    if (floating_) {
+        if (b == 1) {
+            floating_->at = TileOfPixel(pixel);
+            showFloating();
+            const MapRecord before = floating_->before;
+            floating_.reset();
+            commit(before, QString::fromLatin1(PasteStepText));
+        }
+        return;
+    }
+    if (selectTool_) {
+        if (b == 1)
+            pressSelecting(TileOfPixel(pixel));
+        return;
+    }
     if (b == 0)
         return;
     Stroke s;
@@ -244,6 +281,22 @@ void MapEditCore::moveTo(Qt::MouseButtons buttons, QPoint pixel) {
     if (!state_.EditorActive)
         return;
     followOutsideChanges();
+    pointAt(pixel);
+    if (floating_) {
+        // The piece follows the pointer whatever the buttons.
+        if (floating_->at != TileOfPixel(pixel)) {
+            floating_->at = TileOfPixel(pixel);
+            showFloating();
+        }
+        return;
+    }
+    if (selectTool_) {
+        if (selecting_ && buttons.testFlag(Qt::LeftButton))
+            selection_ = TileRectBetween(*selecting_, TileOfPixel(pixel));
+        else
+            selecting_.reset();
+        return;
+    }
     const int b = BrushButton(buttons);
     if (!stroke_ || stroke_->button != b) {
         // Buttons changed between events: the old stroke is over and a new one starts here.
@@ -267,6 +320,7 @@ void MapEditCore::moveTo(Qt::MouseButtons buttons, QPoint pixel) {
 }
 
 void MapEditCore::release() {
+    selecting_.reset();
     if (!stroke_)
         return;
     followOutsideChanges();
@@ -304,12 +358,18 @@ void MapEditCore::commit(const MapRecord& before, const QString& text) {
     if (before == state_.CurrentMap)
         return; // nothing changed: no empty steps
     undo_.push(new MapStep(*this, before, state_.CurrentMap, text));
+    saveDraft();
+}
+
+void MapEditCore::settle() {
+    dropFloating();
+    release();
 }
 
 void MapEditCore::fillSelectedLayer() {
     if (!state_.EditorActive || choices_.attributeMode)
         return;
-    release();
+    settle();
     followOutsideChanges();
     const MapRecord before = state_.CurrentMap;
     const auto n = ClampI16(choices_.paletteTile());
@@ -321,7 +381,7 @@ void MapEditCore::fillSelectedLayer() {
 void MapEditCore::clearLayer(EditorLayer layer) {
     if (!state_.EditorActive)
         return;
-    release();
+    settle();
     followOutsideChanges();
     const MapRecord before = state_.CurrentMap;
     for (TileRecord& t : state_.CurrentMap.Tiles)
@@ -332,7 +392,7 @@ void MapEditCore::clearLayer(EditorLayer layer) {
 void MapEditCore::clearAllAttributes() {
     if (!state_.EditorActive)
         return;
-    release();
+    settle();
     followOutsideChanges();
     const MapRecord before = state_.CurrentMap;
     for (TileRecord& t : state_.CurrentMap.Tiles)
@@ -343,7 +403,7 @@ void MapEditCore::clearAllAttributes() {
 void MapEditCore::setHeader(const MapHeader& header) {
     if (!state_.EditorActive)
         return;
-    release();
+    settle();
     followOutsideChanges();
     const MapRecord before = state_.CurrentMap;
     ApplyHeader(state_.CurrentMap, header);
@@ -353,17 +413,23 @@ void MapEditCore::setHeader(const MapHeader& header) {
 void MapEditCore::undo() {
     if (!state_.EditorActive)
         return;
-    release();
+    settle();
     followOutsideChanges();
+    if (!undo_.canUndo())
+        return;
     undo_.undo();
+    saveDraft();
 }
 
 void MapEditCore::redo() {
     if (!state_.EditorActive)
         return;
-    release();
+    settle();
     followOutsideChanges();
+    if (!undo_.canRedo())
+        return;
     undo_.redo();
+    saveDraft();
 }
 
 void MapEditCore::restoreMap(const MapRecord& map) {

@@ -1,10 +1,16 @@
 #pragma once
 // The map editor's operations on the current map: the brush, drags, rectangles, fill, the two
-// clears, the properties, the upload and the backup, with one undo step per change. No widgets:
-// the panel and its dialogs only call in here.
+// clears, the properties, selecting, cutting, copying and pasting pieces, the upload and the
+// backup, with one undo step per change, and the draft of the unsent map. No widgets: the
+// panel and its dialogs only call in here.
+#include "data/app_paths.h"
 #include "data/client_state.h"
+#include "map_draft.h"
+#include "map_piece.h"
 #include <QByteArray>
 #include <QPoint>
+#include <QRect>
+#include <QSize>
 #include <QString>
 #include <QUndoStack>
 #include <Qt>
@@ -83,6 +89,14 @@ QPoint TileOfPixel(QPoint pixel);
 // tile touches the one before by a side.
 std::vector<QPoint> TilesAlong(QPoint from, QPoint to);
 
+// What the panel's status line shows.
+struct EditorStatus {
+    std::optional<QPoint> pointer; // the tile under the pointer
+    QSize selection;               // empty when nothing is selected
+    bool unsent = false;           // the map differs from the one the editor opened on
+};
+QString StatusLine(const EditorStatus& status);
+
 class MapEditCore {
 public:
     using SendFn = std::function<void(const QByteArray&)>;
@@ -127,6 +141,48 @@ public:
     // Sets the current map as a step of the undo stack does.
     void restoreMap(const MapRecord& map);
 
+    // The pointer's tile, for the status line and for pasting; `pointerLeft` when it leaves
+    // the play screen. Pressing and moving set it too.
+    void pointAt(QPoint pixel);
+    void pointerLeft();
+    EditorStatus status() const;
+    bool hasUnsentChanges() const;
+    // The map being edited.
+    int mapNumber() const { return mapNumber_; }
+
+    // The select tool: a left drag selects a rectangle of tiles instead of painting.
+    void setSelectTool(bool on);
+    bool selectTool() const { return selectTool_; }
+    // The selected tiles; empty when none.
+    QRect selection() const { return selection_; }
+    // Esc: drops a floating piece, else clears the selection. False when there was neither.
+    bool escape();
+    // Ctrl+C and Ctrl+X: the selected tiles become the piece to paste; a cut clears them in
+    // one step. False without a selection.
+    bool copySelection();
+    bool cutSelection();
+    // The piece Ctrl+V pastes. It outlives closing the editor and changing maps.
+    const MapPiece& clipboard() const { return clipboard_; }
+    // Ctrl+V: the piece floats at the pointer, shown on the map, until a left click places it
+    // (one step) or it is dropped. False when there is nothing to paste.
+    bool paste();
+    bool isFloating() const { return floating_.has_value(); }
+    // The tiles the floating piece covers, past the edges too; empty when none floats.
+    QRect floatingArea() const;
+    void flipFloating(Qt::Orientation axis); // Horizontal: left to right
+    void dropFloating();
+
+    // Drafts of the unsent map are kept once the folder is known.
+    void setPaths(const AppPaths& paths) { paths_ = paths; }
+    // The draft of the map being edited and whether to offer it (on opening).
+    DraftLookup findDraft() const;
+    // Restores a draft's map as one step; the revision stays the server's.
+    void restoreDraft(const MapDraft& draft);
+    void discardDraft();
+    // A map became current: when it is the server's copy of the map last sent, the draft of
+    // that map is gone unless it has changed since.
+    void mapArrived(int number);
+
 private:
     struct Stroke {
         MapRecord before;
@@ -141,6 +197,12 @@ private:
     void fillRectangle(QPoint a, QPoint b);
     // Records the change from `before` to the current map as one step.
     void commit(const MapRecord& before, const QString& text);
+    // Ends a stroke and drops a floating piece: another operation begins.
+    void settle();
+    void showFloating();
+    void pressSelecting(QPoint tile);
+    // Writes the draft of the unsent map, or removes it when nothing is unsent.
+    void saveDraft();
 
     ClientState& state_;
     SendFn send_;
@@ -148,6 +210,23 @@ private:
     QUndoStack undo_;
     std::optional<Stroke> stroke_;
     MapRecord expected_; // the current map as the editor last left it
+    MapRecord baseline_; // the map as the editor opened on it: what is not sent yet differs
+    int mapNumber_ = 0;
+    std::optional<AppPaths> paths_;
+    std::optional<QPoint> pointer_;
+    QPoint lastPointer_; // the last tile the pointer was on, kept when it leaves
+    bool selectTool_ = false;
+    std::optional<QPoint> selecting_; // the tile a selecting drag started on
+    QRect selection_;
+    MapPiece clipboard_;
+    struct Floating {
+        MapPiece piece;
+        QPoint at; // the piece's top-left tile
+        MapRecord before;
+    };
+    std::optional<Floating> floating_;
+    int sentMap_ = 0;
+    MapRecord sent_;
 };
 
 // The text of each undo step, shown on the panel's undo buttons.
@@ -157,5 +236,8 @@ inline constexpr const char* FillStepText = "fill";
 inline constexpr const char* ClearStepText = "clear";
 inline constexpr const char* ClearAttributesStepText = "clear attributes";
 inline constexpr const char* PropertiesStepText = "properties";
+inline constexpr const char* CutStepText = "cut";
+inline constexpr const char* PasteStepText = "paste";
+inline constexpr const char* RestoreStepText = "restore draft";
 
 } // namespace halvora
