@@ -101,6 +101,8 @@ void Application::createMapEditor() {
                                     [this](const QByteArray& m) { connection_.SendToServer(m); });
     RegisterMapEditorHandlers(dispatcher_, *mapEditor_);
     game_->setMapEditorCloser([this] { mapEditor_->closeForArrivedMap(); });
+    mapEditor_->setSheets([this] { return game_->sheets(); });
+    connect(game_.get(), &GameSession::mapCompleted, mapEditor_.get(), &MapEditor::mapCompleted);
 }
 
 void Application::createEditors() {

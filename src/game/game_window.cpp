@@ -264,6 +264,11 @@ double GameWindow::vitalBarUnits(VitalKind v) const {
 }
 
 void GameWindow::setScale(int scale) {
+    wanted_ = std::clamp(scale, MinScreenScale, MaxScreenScale);
+    applyScale(wanted_);
+}
+
+void GameWindow::applyScale(int scale) {
     const int before = screen_->scale();
     screen_->setScale(scale);
     chat_->setFixedWidth(screen_->width());
@@ -275,6 +280,14 @@ void GameWindow::setScale(int scale) {
 
 int GameWindow::scale() const {
     return screen_->scale();
+}
+
+void GameWindow::setPlayBorder(int tiles, std::function<const QImage&(const QImage&)> drawing,
+                               std::function<QSize(int)> besideAt) {
+    besideAt_ = std::move(besideAt);
+    screen_->setBorder(tiles, std::move(drawing));
+    chat_->setFixedWidth(screen_->width());
+    fitScalesToScreen();
 }
 
 void GameWindow::chooseScale(int scale) {
@@ -301,11 +314,16 @@ void GameWindow::setVolume(int volume, bool remember) {
 QSize GameWindow::windowSizeAt(int scale) const {
     // Worked out from the parts, as the layout itself is only redone once events run.
     const QMargins m = layout()->contentsMargins();
-    const QSize play =
-        QSize(ScreenWidth, ScreenHeight) * std::clamp(scale, MinScreenScale, MaxScreenScale);
+    const QSize play = PlayScreenSize(scale, screen_->borderTiles());
     const int leftHeight = play.height() + left_->spacing() + ChatBoxHeight;
-    const int width = m.left() + play.width() + root_->spacing() + SidePanelWidth + m.right();
-    const int height = m.top() + std::max(leftHeight, side_->sizeHint().height()) + m.bottom();
+    int width = m.left() + play.width() + root_->spacing() + SidePanelWidth + m.right();
+    int height = std::max(leftHeight, side_->sizeHint().height());
+    if (besideAt_) {
+        const QSize beside = besideAt_(scale);
+        width += beside.width() + root_->spacing();
+        height = std::max(height, beside.height());
+    }
+    height += m.top() + m.bottom();
     const QSize frame = isVisible() && frameGeometry().size() != size()
                             ? frameGeometry().size() - size()
                             : FrameAllowance;
@@ -332,7 +350,7 @@ void GameWindow::fitScalesToScreen() {
     }
     // A remembered scale too large for this screen starts at the largest that fits; the
     // remembered choice stays for a larger screen.
-    setScale(std::min(scale(), largest));
+    applyScale(std::min(wanted_, largest));
     emit scalesOffered();
 }
 

@@ -76,6 +76,11 @@ public:
 
     void setScale(int scale);
     int scale() const;
+    // A border of whole tiles around the play screen (the map editor's), what draws it, and
+    // the size at each scale of the panel shown beside the play screen meanwhile; the window
+    // grows with them, and the sizes offered are those that still fit.
+    void setPlayBorder(int tiles, std::function<const QImage&(const QImage&)> drawing,
+                       std::function<QSize(int scale)> besideAt = {});
     // The scales the Screen size choice offers (those that fit the screen), smallest first.
     QList<int> offeredScales() const { return offered_; }
     // A scale the player chose: shown at once and remembered.
@@ -114,6 +119,8 @@ protected:
 private:
     QWidget* buildSidePanel();
     QPushButton* sideButton(const char* name, const QString& caption);
+    // Shows a scale without making it the one asked for.
+    void applyScale(int scale);
     void keepChatEndInView();
 
     GameWindowOptions options_;
@@ -131,6 +138,8 @@ private:
     QComboBox* scaleBox_ = nullptr;
     QSlider* volumeSlider_ = nullptr;
     QList<int> offered_;
+    int wanted_ = 1; // the scale asked for; a smaller one is shown while it does not fit
+    std::function<QSize(int)> besideAt_;
     bool holdVolumeSave_ = false;
     std::function<void(const QString&)> chatObserver_;
     WindowInput* input_ = nullptr;

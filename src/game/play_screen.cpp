@@ -16,6 +16,12 @@ QImage ScaleFrame(const QImage& frame, int scale) {
     return out;
 }
 
+QSize PlayScreenSize(int scale, int borderTiles) {
+    const int border = 2 * std::max(borderTiles, 0) * TilePixels;
+    return QSize(ScreenWidth + border, ScreenHeight + border) *
+           std::clamp(scale, MinScreenScale, MaxScreenScale);
+}
+
 PlayScreen::PlayScreen(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("picScreen"));
     setFocusPolicy(Qt::StrongFocus);
@@ -26,6 +32,33 @@ PlayScreen::PlayScreen(QWidget* parent) : QWidget(parent) {
 }
 
 void PlayScreen::setFrame(const QImage& frame) {
+    if (!border_) {
+        display(frame);
+        return;
+    }
+    plain_ = frame;
+    display(border_(frame));
+}
+
+void PlayScreen::setBorder(int tiles, BorderDrawing drawing) {
+    borderTiles_ = drawing ? std::max(tiles, 0) : 0;
+    border_ = borderTiles_ > 0 ? std::move(drawing) : BorderDrawing();
+    setFixedSize(PlayScreenSize(scale_, borderTiles_));
+    // Until the next frame, the last one is shown in (or out of) the border.
+    if (plain_.isNull())
+        plain_ = frame_.copy(QRect(QPoint(0, 0), QSize(ScreenWidth, ScreenHeight)));
+    const QImage last = plain_;
+    if (!border_)
+        plain_ = QImage();
+    setFrame(last);
+}
+
+void PlayScreen::redraw() {
+    if (border_ && !plain_.isNull())
+        display(border_(plain_));
+}
+
+void PlayScreen::display(const QImage& frame) {
     if (frame.size() != frame_.size() || frame.depth() != 32) {
         frame_ = frame.convertToFormat(QImage::Format_RGB32);
         rescale();
@@ -48,7 +81,7 @@ void PlayScreen::setFrame(const QImage& frame) {
 
 void PlayScreen::setScale(int scale) {
     scale_ = std::clamp(scale, MinScreenScale, MaxScreenScale);
-    setFixedSize(ScreenWidth * scale_, ScreenHeight * scale_);
+    setFixedSize(PlayScreenSize(scale_, borderTiles_));
     rescale();
     update();
 }
@@ -113,7 +146,13 @@ void ScaleInto(QImage& out, const QImage& frame, const QRect& area, int scale) {
 QPoint PlayScreen::toFramePixel(QPoint widgetPos) const {
     // Floor, so a drag beyond the left or top edge stays outside the frame.
     const auto down = [this](int v) { return v >= 0 ? v / scale_ : (v - scale_ + 1) / scale_; };
-    return {down(widgetPos.x()), down(widgetPos.y())};
+    const int border = borderTiles_ * TilePixels;
+    return {down(widgetPos.x()) - border, down(widgetPos.y()) - border};
+}
+
+QPoint PlayScreen::widgetPosOf(QPoint framePixel) const {
+    const int border = borderTiles_ * TilePixels;
+    return (framePixel + QPoint(border, border)) * scale_;
 }
 
 void PlayScreen::paintEvent(QPaintEvent* e) {

@@ -3,11 +3,16 @@
 // and reports mouse positions in frame pixels whatever the scale.
 #include <QImage>
 #include <QWidget>
+#include <functional>
 
 namespace halvora {
 
 inline constexpr int MinScreenScale = 1;
 inline constexpr int MaxScreenScale = 3;
+
+// The play screen's size at a scale, with a border of whole tiles around the map (the map
+// editor's; 0 otherwise).
+QSize PlayScreenSize(int scale, int borderTiles = 0);
 
 class PlayScreen : public QWidget {
     Q_OBJECT
@@ -20,8 +25,18 @@ public:
 
     void setScale(int scale);
     int scale() const { return scale_; }
-    // A widget position in frame pixels.
+    // A widget position in frame pixels: (0, 0) is the map's top-left pixel, border or not.
     QPoint toFramePixel(QPoint widgetPos) const;
+    // The widget position of a frame pixel's top-left corner.
+    QPoint widgetPosOf(QPoint framePixel) const;
+
+    // A border of whole tiles around the map, and what draws the frame into it (a picture
+    // that many tiles larger on each side). Tiles 0 and no drawing return to the plain frame.
+    using BorderDrawing = std::function<const QImage&(const QImage& frame)>;
+    void setBorder(int tiles, BorderDrawing drawing);
+    int borderTiles() const { return borderTiles_; }
+    // Shows the last frame again, through the border drawing (which may have changed).
+    void redraw();
 
 signals:
     void mousePressed(Qt::MouseButton button, Qt::KeyboardModifiers mods, QPoint framePixel);
@@ -36,7 +51,11 @@ protected:
 
 private:
     void rescale();
+    void display(const QImage& frame);
 
+    int borderTiles_ = 0;
+    BorderDrawing border_;
+    QImage plain_; // the last frame as given, kept while there is a border to redraw it in
     QImage frame_; // as composed
     QImage shown_; // the enlarged copy painted above 1x
     int scale_ = 1;

@@ -82,14 +82,24 @@ MapEditor::MapEditor(ClientState& state, GameWindow& window, AppPaths paths,
                      std::function<void(const QByteArray&)> send, QObject* parent)
     : QObject(parent), state_(state), window_(window), paths_(std::move(paths)),
       send_(std::move(send)), core_(state, send_) {
+    core_.setPaths(paths_);
     buildPanel();
     PlayScreen& screen = window_.screen();
-    connect(
-        &screen, &PlayScreen::mousePressed, this,
-        [this](Qt::MouseButton b, Qt::KeyboardModifiers m, QPoint p) { core_.pressAt(b, m, p); });
+    connect(&screen, &PlayScreen::mousePressed, this,
+            [this](Qt::MouseButton b, Qt::KeyboardModifiers m, QPoint p) {
+                core_.pressAt(b, m, p);
+                refresh();
+            });
     connect(&screen, &PlayScreen::mouseMoved, this,
-            [this](Qt::MouseButtons b, Qt::KeyboardModifiers, QPoint p) { core_.moveTo(b, p); });
-    connect(&screen, &PlayScreen::mouseReleased, this, [this] { core_.release(); });
+            [this](Qt::MouseButtons b, Qt::KeyboardModifiers, QPoint p) {
+                core_.moveTo(b, p);
+                refresh();
+            });
+    connect(&screen, &PlayScreen::mouseReleased, this, [this] {
+        core_.release();
+        refresh();
+    });
+    connect(&core_.undoStack(), &QUndoStack::indexChanged, this, &MapEditor::refresh);
     screen.installEventFilter(this);
 
     const auto key = [this](QKeySequence seq, auto slot) {
@@ -103,14 +113,19 @@ MapEditor::MapEditor(ClientState& state, GameWindow& window, AppPaths paths,
              key(QKeySequence(Qt::CTRL | Qt::Key_Y), [this] { core_.redo(); }),
              key(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), [this] { core_.redo(); }),
              key(QKeySequence(Qt::CTRL | Qt::Key_S), [this] { UploadEditedMap(); })};
+    addPieceKeys();
     applyScale();
 }
 
 MapEditor::~MapEditor() {
+    // The undo stack outlives the panel and tells of its clearing as it goes.
+    disconnect(&core_.undoStack(), nullptr, this, nullptr);
     window_.screen().removeEventFilter(this);
     closeOpenWindows();
     for (QShortcut* k : keys_)
         delete k;
+    for (const PieceKey& k : pieceKeys_)
+        delete k.key;
     delete panel_;
 }
 
@@ -153,6 +168,7 @@ void MapEditor::buildPanel() {
     frames_->addWidget(fraAttribs_);
     v->addWidget(frames_);
     v->addWidget(buildPalette());
+    v->addWidget(buildTools());
 
     undo_ = button("cmdUndo", t::Undo);
     redo_ = button("cmdRedo", t::Redo);
@@ -182,6 +198,13 @@ void MapEditor::buildPanel() {
     last->addWidget(send);
     last->addWidget(cancel);
     v->addLayout(last);
+    status_ = new QLabel(panel_);
+    status_->setObjectName(QStringLiteral("lblEditorStatus"));
+    status_->setWordWrap(true);
+    // Room for three lines, so the panel keeps its height while the line changes.
+    status_->setMinimumHeight(3 * status_->fontMetrics().lineSpacing());
+    status_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    v->addWidget(status_);
     v->addStretch();
 
     // Beside the play screen; hidden, it takes no room in the window.
@@ -314,6 +337,9 @@ void MapEditor::OpenMapEditor() {
     for (QShortcut* k : keys_)
         k->setEnabled(true);
     panel_->show();
+    showBorder(true);
+    refresh();
+    offerDraft();
 }
 
 void MapEditor::PickPaletteTile(Qt::MouseButtons buttons, QPoint sheetPixel) {
@@ -356,8 +382,21 @@ void MapEditor::UploadEditedMap() {
 void MapEditor::CloseMapEditor() {
     if (!state_.EditorActive)
         return;
-    core_.close();
-    hidePanel();
+    core_.dropFloating();
+    if (!core_.hasUnsentChanges()) {
+        core_.close();
+        hidePanel();
+        return;
+    }
+    ask(Latin1(t::KeepDraftQuestion), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+        [this](QMessageBox::StandardButton answer) {
+            if ((answer != QMessageBox::Yes && answer != QMessageBox::No) || !state_.EditorActive)
+                return; // back to editing
+            if (answer == QMessageBox::No)
+                core_.discardDraft();
+            core_.close();
+            hidePanel();
+        });
 }
 
 void MapEditor::closeForArrivedMap() {
@@ -371,6 +410,8 @@ void MapEditor::hidePanel() {
         k->setEnabled(false);
     const bool hadKeys = panel_->isAncestorOf(QApplication::focusWidget());
     panel_->hide();
+    showBorder(false);
+    refresh();
     if (hadKeys)
         window_.screen().setFocus();
 }
@@ -391,13 +432,23 @@ void MapEditor::ClearAllAttributes() {
 }
 
 void MapEditor::ask(const QString& question, std::function<void()> onYes) {
-    auto* box = new QMessageBox(QMessageBox::NoIcon, Latin1(t::BoxTitle), question,
-                                QMessageBox::Yes | QMessageBox::No, &window_);
+    ask(question, QMessageBox::Yes | QMessageBox::No,
+        [onYes = std::move(onYes)](QMessageBox::StandardButton answer) {
+            if (answer == QMessageBox::Yes)
+                onYes();
+        });
+}
+
+void MapEditor::ask(const QString& question, QMessageBox::StandardButtons buttons,
+                    std::function<void(QMessageBox::StandardButton)> answer) {
+    auto* box =
+        new QMessageBox(QMessageBox::NoIcon, Latin1(t::BoxTitle), question, buttons, &window_);
     box->setObjectName(QStringLiteral("editorQuestion"));
     box->setAttribute(Qt::WA_DeleteOnClose);
-    connect(box, &QMessageBox::finished, this, [box, onYes = std::move(onYes)](int) {
-        if (box->clickedButton() == box->button(QMessageBox::Yes))
-            onYes();
+    connect(box, &QMessageBox::finished, this, [box, answer = std::move(answer)](int) {
+        // Closing the box without a button counts as its escape button.
+        QAbstractButton* b = box->clickedButton();
+        answer(b ? box->standardButton(b) : QMessageBox::NoButton);
     });
     openModal(box);
 }
@@ -423,6 +474,10 @@ bool MapEditor::eventFilter(QObject* watched, QEvent* e) {
     if (watched == &window_.screen()) {
         if (e->type() == QEvent::Resize && window_.screen().scale() != scale_)
             applyScale();
+        if (e->type() == QEvent::Leave && isOpen()) {
+            core_.pointerLeft();
+            refresh();
+        }
         // Tab from the play screen reaches the editor's controls while it is open.
         if (e->type() == QEvent::KeyPress && isOpen()) {
             auto* k = static_cast<QKeyEvent*>(e);

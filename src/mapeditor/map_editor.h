@@ -3,10 +3,12 @@
 // dialogs and questions, the play screen's mouse and the editor's keys. The operations
 // themselves are MapEditCore's.
 #include "data/app_paths.h"
+#include "editor_frame.h"
 #include "map_edit.h"
 #include "net/map_editor_handlers.h"
 #include <QImage>
 #include <QList>
+#include <QMessageBox>
 #include <QObject>
 #include <QPointer>
 #include <array>
@@ -45,6 +47,18 @@ public:
     void ClearAllAttributes();
     // A whole map arrived while editing: the panel and every dialog close, nothing is restored.
     void closeForArrivedMap();
+    // A map became the current one: the neighbours' edges may be in the cache now, and the
+    // server's copy of a sent map ends its draft.
+    void mapCompleted(int number);
+    // The picture sheets the neighbours' edges are drawn with, once the game has them.
+    void setSheets(std::function<const Sheets*()> sheets) { sheets_ = std::move(sheets); }
+    // The selection, the clipboard and the floating piece, from the panel or the keys.
+    void toggleSelectTool();
+    void escape();
+    void copySelection();
+    void cutSelection();
+    void paste();
+    void flip(Qt::Orientation axis);
 
     bool isOpen() const;
     MapEditCore& core() { return core_; }
@@ -70,6 +84,18 @@ private:
     void ask(const QString& question, std::function<void()> onYes);
     void closeOpenWindows();
     void hidePanel();
+    QWidget* buildTools();
+    void addPieceKeys();
+    // After every change: the status line, the buttons and keys that depend on the state, and
+    // the play screen's border and outlines.
+    void refresh();
+    void showBorder(bool on);
+    void readEdges();
+    const QImage& drawBordered(const QImage& frame);
+    // Offers a draft newer than the map's cache file; a damaged one is reported and removed.
+    void offerDraft();
+    void ask(const QString& question, QMessageBox::StandardButtons buttons,
+             std::function<void(QMessageBox::StandardButton)> answer);
 
     ClientState& state_;
     GameWindow& window_;
@@ -78,6 +104,8 @@ private:
     MapEditCore core_;
     QImage sheet_;
     int scale_ = 1;
+    EditorFrame frame_;
+    std::function<const Sheets*()> sheets_;
 
     QWidget* panel_ = nullptr;
     QRadioButton* optLayers_ = nullptr;
@@ -92,7 +120,18 @@ private:
     QLabel* pointerNumber_ = nullptr;
     QPushButton* undo_ = nullptr;
     QPushButton* redo_ = nullptr;
+    QPushButton* select_ = nullptr;
+    QPushButton* flipH_ = nullptr;
+    QPushButton* flipV_ = nullptr;
+    QLabel* status_ = nullptr;
     std::array<QShortcut*, 4> keys_{};
+    // Keys of the selection and the piece, each enabled only while it can act, so that
+    // otherwise Ctrl+C, Ctrl+V and Esc keep their meaning in the game.
+    struct PieceKey {
+        QShortcut* key;
+        std::function<bool()> active;
+    };
+    std::vector<PieceKey> pieceKeys_;
     QList<QPointer<QWidget>> open_;
 };
 

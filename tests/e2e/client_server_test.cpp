@@ -161,8 +161,9 @@ TEST_F(ClientServer, StaffPaintsTheMapAndTheServerSendsItBack) {
     ASSERT_TRUE(x.type("/mapeditor"));
     ASSERT_TRUE(x.key("Return"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return width() > narrow; }, 20000));
-    // The play screen sits at the window's top left; tile (2,2) is 64 px in from its corner.
-    ASSERT_FALSE(x.xdotool({"mousemove", "--window", id, "88", "88", "click", "1"}).isNull());
+    // The play screen sits at the window's top left; with the editor's border of one tile,
+    // tile (2,2) is 96 px in from its corner.
+    ASSERT_FALSE(x.xdotool({"mousemove", "--window", id, "120", "120", "click", "1"}).isNull());
     ASSERT_TRUE(x.key("ctrl+s"));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {

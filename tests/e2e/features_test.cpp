@@ -2,11 +2,14 @@
 // feature of the game window, each used through its panels, dialogs and editors as a user would.
 // The server runs the small proving ground in world/, whose one NPC tile and fixed start make
 // every step predictable.
+#include "data/map_file.h"
 #include "editors/editor_dialog.h"
 #include "editors/editors.h"
 #include "editors/index_picker.h"
 #include "game/game_window.h"
 #include "game/play_screen.h"
+#include "mapeditor/map_draft.h"
+#include "mapeditor/map_editor.h"
 #include "panels/admin_panel.h"
 #include "panels/dialogs.h"
 #include "panels/inventory_grid.h"
@@ -23,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
 #include <QWindow>
@@ -257,6 +261,81 @@ TEST_F(Features, StaffWarpsToAnotherMapFromTheAdminPanel) {
         return s.GetPlayerMap(local()) == 2 && !s.AwaitingMap &&
                s.CurrentMap.Name.trimmed() == "Far Field";
     })) << client->chat().toStdString();
+}
+
+// A staff member copies a piece of one map, warps to another, pastes it there and sends it with
+// Ctrl+S: the server stores the map and sends it back, and the client's cache file holds it.
+TEST_F(Features, StaffCarriesAPieceOfOneMapToAnother) {
+    ASSERT_NO_FATAL_FAILURE(enter("boss", "Boss"));
+    ClientState& s = client->state();
+    GameWindow& window = client->window();
+    PlayScreen& screen = window.screen();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window)); // the editor's keys are the window's
+    QWidget* panel = client->find<QWidget>("picMapEditor");
+    ASSERT_NE(panel, nullptr);
+    const auto say = [&](const char* line) {
+        QTest::keyClicks(&screen, QString::fromLatin1(line));
+        QTest::keyClick(&screen, Qt::Key_Return);
+    };
+    const auto mouse = [&](QEvent::Type type, QPoint tile, Qt::MouseButton b,
+                           Qt::MouseButtons held) {
+        const QPointF pos(screen.widgetPosOf(tile * 32 + QPoint(16, 16)));
+        QMouseEvent e(type, pos, screen.mapToGlobal(pos), b, held, Qt::NoModifier);
+        QApplication::sendEvent(&screen, &e);
+    };
+    const auto cached = [&](int map) { return ReadMapRecord(client->paths(), map); };
+    ASSERT_TRUE(cached(1));
+
+    // On the proving ground: the NPC-free corner by the start, two by two.
+    say("/mapeditor");
+    ASSERT_TRUE(WaitUntil([&] { return panel->isVisible(); })) << client->chat().toStdString();
+    client->click("cmdSelect");
+    mouse(QEvent::MouseButtonPress, {1, 4}, Qt::LeftButton, Qt::LeftButton);
+    mouse(QEvent::MouseMove, {2, 5}, Qt::NoButton, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, {2, 5}, Qt::LeftButton, Qt::NoButton);
+    QTest::keyClick(&screen, Qt::Key_C, Qt::ControlModifier);
+    MapEditor& editor = *client->app().mapEditor();
+    ASSERT_EQ(editor.core().clipboard().size(), QSize(2, 2));
+    client->click("cmdSelect");
+    client->click("cmdCancel"); // nothing changed: it closes at once
+    ASSERT_FALSE(panel->isVisible());
+
+    say("/warpto 2");
+    ASSERT_TRUE(WaitUntil([&] {
+        return s.GetPlayerMap(local()) == 2 && !s.AwaitingMap &&
+               s.CurrentMap.Name.trimmed() == "Far Field";
+    })) << client->chat().toStdString();
+    const MapRecord before = *cached(2);
+
+    say("/mapeditor");
+    ASSERT_TRUE(WaitUntil([&] { return panel->isVisible(); }));
+    mouse(QEvent::MouseMove, {7, 7}, Qt::NoButton, Qt::NoButton);
+    QTest::keyClick(&screen, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_TRUE(editor.core().isFloating());
+    mouse(QEvent::MouseButtonPress, {7, 7}, Qt::LeftButton, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, {7, 7}, Qt::LeftButton, Qt::NoButton);
+    ASSERT_TRUE(QFile::exists(DraftFilePath(client->paths(), 2)));
+    QTest::keyClick(&screen, Qt::Key_S, Qt::ControlModifier);
+    ASSERT_FALSE(panel->isVisible());
+
+    // The server's copy comes back under a new revision and lands in the cache.
+    const MapRecord source = *cached(1);
+    ASSERT_TRUE(WaitUntil([&] {
+        const auto now = cached(2);
+        return now && now->Revision != before.Revision;
+    })) << client->chat().toStdString();
+    const MapRecord stored = *cached(2);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x)
+            EXPECT_EQ(stored.tile(7 + x, 7 + y), source.tile(1 + x, 4 + y)) << x << "," << y;
+    EXPECT_EQ(stored.tile(6, 7), before.tile(6, 7));
+    EXPECT_EQ(stored.tile(7, 8).Attribute, TileNpcAvoid);
+    EXPECT_EQ(stored.tile(8, 7).Attribute, TileBlocked);
+    // Sent and stored: the draft is gone, and the map on the screen is the stored one.
+    EXPECT_TRUE(WaitUntil([&] { return !QFile::exists(DraftFilePath(client->paths(), 2)); }));
+    EXPECT_TRUE(WaitUntil([&] { return s.CurrentMap.tile(7, 8).Attribute == TileNpcAvoid; }));
+    client->keepScreenshot();
 }
 
 } // namespace halvora::testing

@@ -186,8 +186,10 @@ TEST_F(Properties, OkStoresTheReadNumbersAsOneStep) {
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(Child<QLineEdit>(again, "txtUp")->text(), QStringLiteral("12"));
     Press(again, "cmdCancel");
-    // Cancel in the editor puts the header back.
+    // Cancel in the editor puts the header back (keeping no draft of it).
     f.click("cmdCancel");
+    ASSERT_NE(OpenBox(), nullptr);
+    OpenBox()->button(QMessageBox::No)->click();
     EXPECT_EQ(f.state.CurrentMap.Up, 2);
     EXPECT_EQ(f.state.CurrentMap.Name.trimmed(), QStringLiteral("Meadow"));
     EXPECT_EQ(f.state.CurrentMap.Shop, 4);

@@ -29,11 +29,11 @@ struct EditorFixture {
     QTemporaryDir dir;
     ClientState state;
     Dispatcher dispatcher;
-    GameWindow window{GameWindowOptions{}};
+    GameWindow window;
     std::vector<QByteArray> sent;
     std::unique_ptr<MapEditor> editor;
 
-    EditorFixture() {
+    explicit EditorFixture(GameWindowOptions options = {}) : window(std::move(options)) {
         QDir(dir.path()).mkpath(QStringLiteral("gfx"));
         TallTileSheet().save(dir.filePath(QStringLiteral("gfx/tiles.bmp")));
         state.LocalPlayer = 1;

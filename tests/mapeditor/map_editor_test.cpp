@@ -24,10 +24,9 @@ void Mouse(QWidget* w, QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt
     QApplication::sendEvent(w, &e);
 }
 
-// Screen pixels of the middle of a tile at the window's scale.
-QPoint At(const EditorFixture& f, int tx, int ty) {
-    const int s = const_cast<EditorFixture&>(f).screen().scale();
-    return QPoint(tx * 32 + 16, ty * 32 + 16) * s;
+// Screen pixels of the middle of a tile at the window's scale, past the editor's border.
+QPoint At(EditorFixture& f, int tx, int ty) {
+    return f.screen().widgetPosOf(QPoint(tx * 32 + 16, ty * 32 + 16));
 }
 
 void Drag(EditorFixture& f, std::initializer_list<QPoint> tiles, Qt::MouseButton b,

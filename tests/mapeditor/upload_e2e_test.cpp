@@ -75,7 +75,7 @@ TEST(MapEditorEndToEnd, PaintAndSendReachesThePeerByteForByte) {
     QWidget* screen = &window.screen();
     const auto mouse = [&](QEvent::Type type, QPoint tile, Qt::MouseButton b,
                            Qt::MouseButtons held) {
-        const QPointF pos = QPointF(tile * 32 + QPoint(8, 8)) * window.scale();
+        const QPointF pos = window.screen().widgetPosOf(tile * 32 + QPoint(8, 8));
         QMouseEvent e(type, pos, screen->mapToGlobal(pos), b, held, Qt::NoModifier);
         QApplication::sendEvent(screen, &e);
     };
