@@ -102,12 +102,8 @@ MapEditor::MapEditor(ClientState& state, GameWindow& window, AppPaths paths,
     connect(&core_.undoStack(), &QUndoStack::indexChanged, this, &MapEditor::refresh);
     screen.installEventFilter(this);
 
-    const auto key = [this](QKeySequence seq, auto slot) {
-        auto* s = new QShortcut(seq, &window_);
-        s->setContext(Qt::WindowShortcut);
-        s->setEnabled(false);
-        connect(s, &QShortcut::activated, this, slot);
-        return s;
+    const auto key = [this](QKeySequence seq, std::function<void()> slot) {
+        return windowKey(seq, std::move(slot));
     };
     keys_ = {key(QKeySequence(Qt::CTRL | Qt::Key_Z), [this] { core_.undo(); }),
              key(QKeySequence(Qt::CTRL | Qt::Key_Y), [this] { core_.redo(); }),
@@ -127,6 +123,14 @@ MapEditor::~MapEditor() {
     for (const PieceKey& k : pieceKeys_)
         delete k.key;
     delete panel_;
+}
+
+QShortcut* MapEditor::windowKey(QKeySequence seq, std::function<void()> slot) {
+    auto* s = new QShortcut(seq, &window_);
+    s->setContext(Qt::WindowShortcut);
+    s->setEnabled(false);
+    connect(s, &QShortcut::activated, this, std::move(slot));
+    return s;
 }
 
 bool MapEditor::isOpen() const {

@@ -7,6 +7,7 @@
 #include "map_edit.h"
 #include "net/map_editor_handlers.h"
 #include <QImage>
+#include <QKeySequence>
 #include <QList>
 #include <QMessageBox>
 #include <QObject>
@@ -73,6 +74,8 @@ private:
     QWidget* buildAttributeFrame();
     QWidget* buildPalette();
     QPushButton* button(const char* name, const char* caption);
+    // A key of the game window, off until enabled.
+    QShortcut* windowKey(QKeySequence seq, std::function<void()> slot);
     void setAttributeMode(bool on);
     // The palette: a press or a drag on the sheet, and the bar.
     void PickPaletteTile(Qt::MouseButtons buttons, QPoint sheetPixel);

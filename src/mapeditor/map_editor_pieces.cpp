@@ -42,12 +42,9 @@ QWidget* MapEditor::buildTools() {
 }
 
 void MapEditor::addPieceKeys() {
-    const auto key = [this](QKeySequence seq, std::function<bool()> active, auto slot) {
-        auto* s = new QShortcut(seq, &window_);
-        s->setContext(Qt::WindowShortcut);
-        s->setEnabled(false);
-        connect(s, &QShortcut::activated, this, slot);
-        pieceKeys_.push_back({s, std::move(active)});
+    const auto key = [this](QKeySequence seq, std::function<bool()> active,
+                            std::function<void()> slot) {
+        pieceKeys_.push_back({windowKey(seq, std::move(slot)), std::move(active)});
     };
     const auto open = [this] { return isOpen(); };
     const auto selected = [this] { return isOpen() && !core_.selection().isEmpty(); };
