@@ -99,7 +99,7 @@ inline constexpr const char* FlipTopBottom = "Flip V";
 inline constexpr const char* FlipTopBottomTip = "Flip the pasted piece top to bottom (Alt+V)";
 
 // The status line.
-inline constexpr const char* PointerTile = "At %1, %2";
+inline constexpr const char* PointerMapTile = "At %1, %2";
 inline constexpr const char* SelectionSize = "%1 x %2 selected";
 inline constexpr const char* UnsentChanges = "unsent changes";
 inline constexpr const char* StatusSeparator = "   ";

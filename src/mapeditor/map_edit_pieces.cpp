@@ -11,7 +11,7 @@ QString StatusLine(const EditorStatus& s) {
     namespace t = editor_text;
     QStringList parts;
     if (s.pointer)
-        parts << QString::fromLatin1(t::PointerTile).arg(s.pointer->x()).arg(s.pointer->y());
+        parts << QString::fromLatin1(t::PointerMapTile).arg(s.pointer->x()).arg(s.pointer->y());
     if (!s.selection.isEmpty())
         parts << QString::fromLatin1(t::SelectionSize)
                      .arg(s.selection.width())
