@@ -1,8 +1,8 @@
 // The editor's operations on the current map: the brush table, drags, rectangles, fill and
 // clear, the palette number, the backup, the upload and undo.
 #include "data/clock.h"
+#include "edit_fixture.h"
 #include "game/input.h"
-#include "mapeditor/map_edit.h"
 #include "net/requests.h"
 #include <gtest/gtest.h>
 #include <vector>
@@ -10,23 +10,15 @@
 namespace halvora {
 namespace {
 
-constexpr int Me = 1;
-
-struct Editing : ::testing::Test {
-    ClientState state;
-    std::vector<QByteArray> sent;
-    MapEditCore core{state, [this](const QByteArray& m) { sent.push_back(m); }};
-
+struct Editing : EditFixture {
     void SetUp() override {
-        state.LocalPlayer = Me;
-        state.SetPlayerMap(Me, 7);
-        state.CurrentMap.Name.assign(std::string_view("Meadow"));
-        for (TileRecord& t : state.CurrentMap.Tiles)
+        MapRecord map;
+        map.Name.assign(std::string_view("Meadow"));
+        for (TileRecord& t : map.Tiles)
             t = {1, 2, 3, 4, TileWarp, 7, 8, 9};
-        core.open();
+        openOn(map);
     }
     TileRecord& tile(int x, int y) { return state.CurrentMap.tile(x, y); }
-    static QPoint px(int tx, int ty) { return {tx * 32 + 16, ty * 32 + 16}; }
     void click(Qt::MouseButton b, int tx, int ty, Qt::KeyboardModifiers m = {}) {
         core.pressAt(b, m, px(tx, ty));
         core.release();

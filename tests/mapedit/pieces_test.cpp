@@ -1,6 +1,6 @@
 // Selecting, copying, cutting and pasting pieces of a map, the flips, and a piece carried from
 // one map to the next, driven as the play screen drives the editor.
-#include "mapeditor/map_edit.h"
+#include "edit_fixture.h"
 #include "net/requests.h"
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -8,8 +8,6 @@
 
 namespace halvora {
 namespace {
-
-constexpr int Me = 1;
 
 // A tile that says where it came from.
 TileRecord Marked(int x, int y) {
@@ -38,18 +36,8 @@ MapRecord PlainMap(std::int16_t ground) {
     return m;
 }
 
-struct Pieces : ::testing::Test {
-    ClientState state;
-    std::vector<QByteArray> sent;
-    MapEditCore core{state, [this](const QByteArray& m) { sent.push_back(m); }};
-
-    void SetUp() override {
-        state.LocalPlayer = Me;
-        state.SetPlayerMap(Me, 7);
-        state.CurrentMap = MarkedMap();
-        core.open();
-    }
-    static QPoint px(int tx, int ty) { return {tx * 32 + 16, ty * 32 + 16}; }
+struct Pieces : EditFixture {
+    void SetUp() override { openOn(MarkedMap()); }
     void select(QPoint from, QPoint to) {
         core.setSelectTool(true);
         core.pressAt(Qt::LeftButton, {}, px(from.x(), from.y()));
