@@ -18,6 +18,7 @@ using halvora::test::ServerProcess;
 using halvora::testing::ClientProgram;
 using halvora::testing::KeepScreenshot;
 using halvora::testing::SubmitAccount;
+using halvora::testing::SubmitPassword;
 using halvora::testing::XSession;
 
 namespace {
@@ -40,7 +41,8 @@ protected:
         ASSERT_TRUE(SubmitAccount(x, "alt+n", "New Account", account, "secret1"));
         ASSERT_TRUE(x.focus(" ")); // "Your account has been created ..."
         ASSERT_TRUE(x.key("Return"));
-        ASSERT_TRUE(SubmitAccount(x, "alt+l", "Login", account, "secret1"));
+        // Login offers the account just made.
+        ASSERT_TRUE(SubmitPassword(x, "alt+l", "Login", "secret1"));
         ASSERT_TRUE(x.focus("Characters"));
         ASSERT_TRUE(x.key("Tab"));
         ASSERT_TRUE(x.key("Tab"));

@@ -104,6 +104,12 @@ bool SubmitAccount(XSession& x, const QString& accelerator, const QString& scree
            x.key(QStringLiteral("Return"));
 }
 
+bool SubmitPassword(XSession& x, const QString& accelerator, const QString& screen,
+                    const QString& password) {
+    return x.focus(QStringLiteral("MMORPG")) && x.key(accelerator) && x.focus(screen) &&
+           x.type(password) && x.key(QStringLiteral("Return"));
+}
+
 void KeepScreenshot(const XSession& x) {
     if (const QString shot = qEnvironmentVariable("HALVORA_E2E_SCREENSHOT"); !shot.isEmpty())
         QProcess::execute(QStringLiteral("import"),

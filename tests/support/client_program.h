@@ -46,6 +46,10 @@ private:
 // account screen titled `screen`, where the name and the password are typed and sent.
 bool SubmitAccount(XSession& x, const QString& accelerator, const QString& screen,
                    const QString& name, const QString& password);
+// The same for a screen that already offers the name (Login after the account was made): the
+// keyboard starts in the password box, and only the password is typed.
+bool SubmitPassword(XSession& x, const QString& accelerator, const QString& screen,
+                    const QString& password);
 
 // HALVORA_E2E_SCREENSHOT=file.png keeps a picture of the screen to look at.
 void KeepScreenshot(const XSession& x);
