@@ -11,9 +11,6 @@ namespace halvora {
 
 namespace {
 
-// An access level is one byte on the server.
-constexpr int TopAccessLevel = 255;
-
 using enum AdminAction;
 
 // clang-format off
