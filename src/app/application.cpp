@@ -81,6 +81,7 @@ void Application::createGameWindow() {
     links.endProgram = [this] { shutDownClient(); };
     links.forgetAccount = [this] { frontend_.forgetAccount(); };
     links.linkReadout = [this] { return readLink(); };
+    links.account = [this] { return frontend_.account(); };
     links.availableArea = [this] {
         // The screen the game window is on, once it has one.
         const QScreen* screen =

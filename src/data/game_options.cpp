@@ -29,6 +29,8 @@ GameOptions ReadGameOptions(const OptionReader& read) {
     o.rememberAccount = value(RememberAccountKey, o.rememberAccount);
     o.showFps = value(ShowFpsKey, o.showFps);
     o.autoReconnect = value(AutoReconnectKey, o.autoReconnect);
+    o.chatTimes = value(ChatTimesKey, o.chatTimes);
+    o.highlightWords = read(section, QString::fromLatin1(HighlightKey)).trimmed();
     return o;
 }
 

@@ -12,12 +12,16 @@ inline constexpr const char* ChatLogKey = "CHAT_LOG";
 inline constexpr const char* RememberAccountKey = "REMEMBER_ACCOUNT";
 inline constexpr const char* ShowFpsKey = "SHOW_FPS";
 inline constexpr const char* AutoReconnectKey = "AUTO_RECONNECT";
+inline constexpr const char* ChatTimesKey = "CHAT_TIMES";
+inline constexpr const char* HighlightKey = "HIGHLIGHT";
 
 struct GameOptions {
     bool chatLog = false;
     bool rememberAccount = true; // what the program did before there was a choice
     bool showFps = false;
     bool autoReconnect = false; // a lost connection waits for the player's click
+    bool chatTimes = false;     // "[HH:MM]" before each line of the chat box
+    QString highlightWords;     // beside the player's own name, separated by commas or blanks
 };
 
 using OptionReader = std::function<QString(const QString& section, const QString& key)>;

@@ -254,6 +254,7 @@ void Frontend::forgetAccount() {
 void Frontend::showCharacterList(const QStringList& lines) {
     answerWait_->stop();
     if (!loginName_.isEmpty()) {
+        account_ = loginName_;
         if (RemembersAccount(configPath()))
             WriteIniValue(text::ClientSection, text::LastAccountKey, loginName_, configPath());
         loginName_.clear();

@@ -48,6 +48,8 @@ public:
 
     // The player stopped remembering the account name: the remembered one goes.
     void forgetAccount();
+    // The account whose login the server accepted; empty before.
+    const QString& account() const { return account_; }
 
     // Where a login keeps its account and password and "usechar" its slot for a reconnect;
     // logging out (the character list's Cancel) wipes them.
@@ -92,6 +94,7 @@ private:
     bool retrying_ = false; // the request runs again with the password taken before
     QString loginName_;     // the account of a login in flight, remembered once it succeeds
     QString madeName_;      // the account of a creation in flight, offered at the next Login
+    QString account_;       // the account logged in
     QString password_;      // the password of a request in flight; its field empties on hiding
     SessionCredentials* credentials_ = nullptr;
     std::unique_ptr<AnswerWait> answerWait_;

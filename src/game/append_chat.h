@@ -11,7 +11,14 @@ namespace halvora {
 // bound.
 inline constexpr int ChatBoxLineLimit = 5000;
 
+// What a line may carry beside its text: the time it arrived, written before it, and the
+// highlight background.
+struct ChatLineLook {
+    QString stamp; // "[12:34]"; empty for none
+    bool highlight = false;
+};
+
 // Appends text in palette colour 0..15.
-void AppendChat(QTextEdit& box, const QString& text, int colour);
+void AppendChat(QTextEdit& box, const QString& text, int colour, const ChatLineLook& look = {});
 
 } // namespace halvora

@@ -1,5 +1,6 @@
 #include "chat_commands.h"
 #include "data/fixed_text.h"
+#include "data/ignore_list.h"
 #include "net/numeric.h"
 #include "net/requests.h"
 
@@ -35,6 +36,11 @@ public:
     void send(const QByteArray& m) const { ctx_.send(m); }
     void append(std::string_view text, int colour) const {
         ctx_.ui.appendChat(QString::fromLatin1(text.data(), qsizetype(text.size())), colour);
+    }
+    // A text with "%1" filled in.
+    void append(std::string_view text, const QString& arg, int colour) const {
+        ctx_.ui.appendChat(QString::fromLatin1(text.data(), qsizetype(text.size())).arg(arg),
+                           colour);
     }
     ChatContext& ctx() const { return ctx_; }
 
@@ -181,6 +187,71 @@ bool DayNight(ChatRun& r) {
     return true;
 }
 
+// "/ignore NAME", "/unignore NAME": what follows the command and a blank; empty for
+// anything else ("/ignoreBob").
+QString IgnoreArgument(ChatRun& r, int commandLength) {
+    const QString rest = r.from(commandLength + 1);
+    return rest.startsWith(QLatin1Char(' ')) ? TrimBlanks(rest) : QString();
+}
+
+bool Ignore(ChatRun& r) {
+    const QString name = IgnoreArgument(r, 7);
+    if (name.isEmpty() || !r.ctx().ignores) {
+        r.append(IgnoreUsage, ChatUsageColour);
+        return true;
+    }
+    const ClientState& s = r.ctx().state;
+    if (name.compare(TrimBlanks(s.GetPlayerName(s.LocalPlayer)), Qt::CaseInsensitive) == 0) {
+        r.append(IgnoreSelf, ChatUsageColour);
+        return true;
+    }
+    switch (r.ctx().ignores->add(name)) {
+    case IgnoreList::Change::Done:
+        r.append(IgnoreAdded, name, IgnoreReplyColour);
+        break;
+    case IgnoreList::Change::Already:
+        r.append(IgnoreAlready, name, IgnoreReplyColour);
+        break;
+    case IgnoreList::Change::Full:
+        r.append(IgnoreFull, ChatUsageColour);
+        break;
+    case IgnoreList::Change::NotAName:
+    case IgnoreList::Change::Absent:
+        r.append(IgnoreNotAName, name, ChatUsageColour);
+        break;
+    }
+    return true;
+}
+
+bool Unignore(ChatRun& r) {
+    const QString name = IgnoreArgument(r, 9);
+    if (name.isEmpty() || !r.ctx().ignores) {
+        r.append(UnignoreUsage, ChatUsageColour);
+        return true;
+    }
+    switch (r.ctx().ignores->remove(name)) {
+    case IgnoreList::Change::Done:
+        r.append(IgnoreRemoved, name, IgnoreReplyColour);
+        break;
+    case IgnoreList::Change::NotAName:
+        r.append(IgnoreNotAName, name, ChatUsageColour);
+        break;
+    default:
+        r.append(IgnoreAbsent, name, IgnoreReplyColour);
+        break;
+    }
+    return true;
+}
+
+bool ListIgnored(ChatRun& r) {
+    const IgnoreList* list = r.ctx().ignores;
+    if (!list || list->names().isEmpty())
+        r.append(IgnoreListEmpty, IgnoreReplyColour);
+    else
+        r.append(IgnoreListLine, list->names().join(QStringLiteral(", ")), IgnoreReplyColour);
+    return true;
+}
+
 bool SayLine(ChatRun& r) {
     if (!Blank(r.line()))
         r.send(req::SayMsg(r.line()));
@@ -218,6 +289,10 @@ constexpr ChatCommand Commands[] = {
     {0, "/sleep",         10, AnyCase,   Send<req::InnSleep>}, // only the command alone
     {0, "/join",           5, AnyCase,   Send<req::JoinParty>},
     {0, "/leave",          6, AnyCase,   Send<req::LeaveParty>},
+    // The ignore list is the client's own: these are never sent.
+    {0, "/ignorelist",    11, AnyCase,   ListIgnored},
+    {0, "/ignore",         7, AnyCase,   Ignore, 2},
+    {0, "/unignore",       9, AnyCase,   Unignore, 2},
     // Tier 1.
     {1, "/admin",          6, AnyCase,   AdminHelp},
     {1, "/kick",           5, AnyCase,   SendFrom<req::KickPlayer, 7, 6>, 2},

@@ -60,4 +60,18 @@ inline constexpr std::string_view PartyUsage = "Usage: /party playernamehere";
 inline constexpr std::string_view InvalidMapNumber = "Invalid map number.";
 inline constexpr std::string_view FpsCaption = "FPS: ";
 
+// The ignore commands, answered by the client alone.
+inline constexpr int IgnoreReplyColour = 14;
+inline constexpr std::string_view IgnoreUsage = "Usage: /ignore playername";
+inline constexpr std::string_view UnignoreUsage = "Usage: /unignore playername";
+inline constexpr std::string_view IgnoreAdded = "You now ignore %1: their lines are not shown.";
+inline constexpr std::string_view IgnoreAlready = "You already ignore %1.";
+inline constexpr std::string_view IgnoreFull = "You ignore as many players as you can.";
+inline constexpr std::string_view IgnoreNotAName = "\"%1\" is not a player name.";
+inline constexpr std::string_view IgnoreSelf = "You cannot ignore yourself.";
+inline constexpr std::string_view IgnoreRemoved = "You no longer ignore %1.";
+inline constexpr std::string_view IgnoreAbsent = "You do not ignore %1.";
+inline constexpr std::string_view IgnoreListLine = "You ignore: %1.";
+inline constexpr std::string_view IgnoreListEmpty = "You ignore nobody.";
+
 } // namespace halvora

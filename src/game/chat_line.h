@@ -4,6 +4,10 @@
 #include <QString>
 
 namespace halvora {
+class IgnoreList;
+}
+
+namespace halvora {
 
 // What the chat line needs from the game window.
 class ChatLineUi {
@@ -21,6 +25,7 @@ struct ChatContext {
     ClientState& state;
     SendFn send;
     ChatLineUi& ui;
+    IgnoreList* ignores = nullptr; // "/ignore" and its kin; nothing without one
 };
 
 inline constexpr int ChatEnterCode = 13;

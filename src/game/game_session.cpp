@@ -1,5 +1,9 @@
 #include "game_session.h"
+#include "chat_box.h"
+#include "data/chat_history.h"
+#include "data/chat_words.h"
 #include "data/client_state.h"
+#include "data/fixed_text.h"
 #include "link_texts.h"
 #include "movement.h"
 #include "net/map_handlers.h"
@@ -39,11 +43,9 @@ private:
 class GameSession::ChatLink final : public ChatUi {
 public:
     explicit ChatLink(GameSession& s) : s_(s) {}
-    void appendChat(const QString& text, int colour) override {
-        s_.input_->appendChat(text, colour);
-        s_.input_->noteChatLine(text);
-    }
+    void appendChat(const QString& text, int colour) override { s_.showChatLine(text, colour); }
     void privateMessageArrived() override { s_.attend(); }
+    bool ignores(const QString& text) const override { return s_.ignores_.ignores(text); }
 
 private:
     GameSession& s_;
@@ -91,6 +93,12 @@ GameSession::GameSession(ClientState& state, Dispatcher& dispatcher, const Clock
     loop_.setKeyState(window_.get());
     loop_.setMusic(&music_);
     loop_.setShowFps(options_.showFps);
+    window_->chatView().setShowTimes(options_.chatTimes);
+    window_->setKeyBindings(KeyBindings::Read(links_.readConfig));
+    input_->setIgnoreList(&ignores_);
+    ChatHistory history(QDir(chatLogFolder()).filePath(QString::fromLatin1(ChatHistoryFile)));
+    history.load();
+    input_->setHistory(std::move(history));
     if (options_.chatLog)
         chatLog_ = std::make_unique<ChatLog>(chatLogFolder());
     window_->setChatObserver([this](const QString& text) { logChatLine(text); });
@@ -144,6 +152,36 @@ void GameSession::setAutoReconnect(bool on) {
     emit optionsChanged();
 }
 
+void GameSession::setChatTimes(bool on) {
+    options_.chatTimes = on;
+    window_->chatView().setShowTimes(on);
+    WriteGameOption(links_.writeConfig, ChatTimesKey, on);
+    emit optionsChanged();
+}
+
+void GameSession::setHighlightWords(const QString& words) {
+    options_.highlightWords = words.simplified();
+    if (links_.writeConfig)
+        links_.writeConfig(QString::fromLatin1(OptionsSection), QString::fromLatin1(HighlightKey),
+                           options_.highlightWords);
+    emit optionsChanged();
+}
+
+void GameSession::setKeyBindings(const KeyBindings& keys) {
+    window_->setKeyBindings(keys);
+    keys.write(links_.writeConfig);
+    emit optionsChanged();
+}
+
+void GameSession::showChatLine(const QString& text, int colour) {
+    const bool highlight = Highlights(text, TrimBlanks(state_.GetPlayerName(state_.LocalPlayer)),
+                                      SplitWordList(options_.highlightWords));
+    window_->appendChat(text, colour, highlight);
+    input_->noteChatLine(text);
+    if (highlight)
+        attend();
+}
+
 void GameSession::logChatLine(const QString& text) {
     if (!chatLog_ || chatLog_->append(text))
         return;
@@ -161,6 +199,8 @@ bool GameSession::attend() {
 }
 
 void GameSession::EnterWorld() {
+    if (links_.account)
+        ignores_.load(links_.readConfig, links_.writeConfig, links_.account());
     window_->show();
     window_->raise();
     window_->activateWindow();

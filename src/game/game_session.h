@@ -6,6 +6,7 @@
 #include "data/app_paths.h"
 #include "data/chat_log.h"
 #include "data/game_options.h"
+#include "data/ignore_list.h"
 #include "game_loop.h"
 #include "game_window.h"
 #include "net/world_handlers.h"
@@ -39,6 +40,7 @@ struct GameLinks {
     std::function<QSize()> availableArea;                // the screen's area free for windows
     std::function<void()> forgetAccount;      // the remembered account name, when remembering stops
     std::function<LinkReadout()> linkReadout; // the round trip and the server's silence
+    std::function<QString()> account;         // the account that logged in (its ignore list)
 };
 
 // config.ini: the game's title, and our own section for the play screen's scale.
@@ -90,7 +92,13 @@ public:
     void setRememberAccount(bool on);
     void setShowFps(bool on);
     void setAutoReconnect(bool on);
+    void setChatTimes(bool on);
+    void setHighlightWords(const QString& words);
     QString chatLogFolder() const;
+    // The keys of the play window's actions, kept in our own section of config.ini.
+    const KeyBindings& keyBindings() const { return window_->keyBindings(); }
+    void setKeyBindings(const KeyBindings& keys);
+    const IgnoreList& ignoreList() const { return ignores_; }
 
     // Who is asked for the player's attention (QApplication::alert unless a test says else).
     void setAttention(Attention* attention) {
@@ -126,6 +134,8 @@ private:
     void gameOver();
     void tellAndEnd(const QString& text, bool offerReconnect = false);
     void logChatLine(const QString& text);
+    // A line of the server's chat: shown (highlighted when it names the player) unless ignored.
+    void showChatLine(const QString& text, int colour);
 
     class MapLink;
     class ChatLink;
@@ -142,6 +152,7 @@ private:
     std::unique_ptr<ChatLink> chatLink_; // the chat messages' UI
     GameOptions options_;
     std::unique_ptr<ChatLog> chatLog_; // while the chat log is on
+    IgnoreList ignores_;
     SystemAttention systemAttention_;
     Attention* attention_ = &systemAttention_;
     std::function<void()> updateInventory_;

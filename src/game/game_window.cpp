@@ -1,5 +1,6 @@
 #include "game_window.h"
 #include "append_chat.h"
+#include "chat_box.h"
 #include "data/constants.h"
 #include "play_screen.h"
 #include "slider_style.h"
@@ -102,6 +103,7 @@ GameWindow::GameWindow(GameWindowOptions options, QWidget* parent)
     chat_->setFixedHeight(ChatBoxHeight);
     chat_->document()->setMaximumBlockCount(ChatBoxLineLimit);
     chat_->verticalScrollBar()->setStyleSheet(QString::fromLatin1(ChatScrollBarStyle));
+    chatView_ = new ChatBoxView(*chat_, this);
 
     auto* left = new QVBoxLayout;
     left->setSpacing(4);
@@ -244,8 +246,8 @@ QWidget* GameWindow::buildSidePanel() {
     return panel;
 }
 
-void GameWindow::appendChat(const QString& text, int colour) {
-    AppendChat(*chat_, text, colour);
+void GameWindow::appendChat(const QString& text, int colour, bool highlight) {
+    chatView_->append(text, colour, highlight);
     if (chatObserver_)
         chatObserver_(text);
 }
@@ -367,22 +369,30 @@ QString GameWindow::saveScreenshot() {
     return dir.filePath(file);
 }
 
-bool GameWindow::isDown(HeldKey key) const {
-    switch (key) {
-    case HeldKey::Up:
-        return keysDown_.contains(Qt::Key_Up);
-    case HeldKey::Down:
-        return keysDown_.contains(Qt::Key_Down);
-    case HeldKey::Left:
-        return keysDown_.contains(Qt::Key_Left);
-    case HeldKey::Right:
-        return keysDown_.contains(Qt::Key_Right);
-    case HeldKey::Control:
-        return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier);
-    case HeldKey::Shift:
-        return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
+bool GameWindow::isDown(HeldKey held) const {
+    constexpr std::array<KeyAction, 6> Actions = {KeyAction::WalkUp,   KeyAction::WalkDown,
+                                                  KeyAction::WalkLeft, KeyAction::WalkRight,
+                                                  KeyAction::Attack,   KeyAction::Run};
+    const KeyAction action = Actions[static_cast<std::size_t>(held)];
+    const Qt::KeyboardModifiers mods = QGuiApplication::queryKeyboardModifiers();
+    for (int slot = 0; slot < KeyBindings::Slots; ++slot) {
+        const BoundKey k = keys_.key(action, slot);
+        // The modifiers as the system has them now; other keys as this window saw them.
+        if (k == BoundKey{Qt::Key_Control} && mods.testFlag(Qt::ControlModifier))
+            return true;
+        if (k == BoundKey{Qt::Key_Shift} && mods.testFlag(Qt::ShiftModifier))
+            return true;
+        if (k == BoundKey{Qt::Key_Alt} && mods.testFlag(Qt::AltModifier))
+            return true;
+        for (const int code : EventKeysOf(k))
+            if (code != 0 && keysDown_.contains(code))
+                return true;
     }
     return false;
+}
+
+void GameWindow::requestOptions() {
+    emit sideButtonClicked(QString::fromLatin1(OptionsButton));
 }
 
 bool GameWindow::focusNextPrevChild(bool) {
@@ -393,19 +403,28 @@ void GameWindow::keyPressEvent(QKeyEvent* e) {
     // Repeats count too: a key still held when the window gets the keyboard back arrives only
     // as repeats.
     keysDown_.insert(e->key());
-    if (e->key() == Qt::Key_F12) {
-        if (!e->isAutoRepeat())
+    // The window's own keys: the options are a window of their own, not a game key.
+    if (const auto action = windowActionOf(*e)) {
+        if (e->isAutoRepeat())
+            return;
+        if (*action == KeyAction::Screenshot)
             saveScreenshot();
-        return;
-    }
-    if (e->key() == Qt::Key_F10) {
-        // The Options button's key; the options are a window of their own, not a game key.
-        if (!e->isAutoRepeat())
-            emit sideButtonClicked(QString::fromLatin1(OptionsButton));
+        else if (*action == KeyAction::Options)
+            requestOptions();
+        else
+            emit fullScreenKeyPressed();
         return;
     }
     if (input_)
         input_->keyDown(*e);
+}
+
+std::optional<KeyAction> GameWindow::windowActionOf(const QKeyEvent& e) const {
+    const auto action = keys_.actionOfEvent(e.key(), e.modifiers());
+    if (action == KeyAction::Screenshot || action == KeyAction::Options ||
+        action == KeyAction::FullScreen)
+        return action;
+    return std::nullopt;
 }
 
 void GameWindow::keyReleaseEvent(QKeyEvent* e) {
@@ -413,7 +432,7 @@ void GameWindow::keyReleaseEvent(QKeyEvent* e) {
     if (e->isAutoRepeat())
         return;
     keysDown_.remove(e->key());
-    if (e->key() != Qt::Key_F12 && e->key() != Qt::Key_F10 && input_)
+    if (!windowActionOf(*e) && input_)
         input_->keyUp(*e);
 }
 

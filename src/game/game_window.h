@@ -3,6 +3,7 @@
 // the side buttons. It is created hidden at start-up; from then on its `Timer1` asks for the
 // statistics every 50 ms.
 #include "game_loop.h"
+#include "key_bindings.h"
 #include "net/world_handlers.h"
 #include "sound/music.h"
 #include <QList>
@@ -21,6 +22,7 @@ class QTextEdit;
 
 namespace halvora {
 
+class ChatBoxView;
 class PlayScreen;
 
 // A form unit is a fifteenth of a pixel.
@@ -62,10 +64,16 @@ public:
 
     PlayScreen& screen() { return *screen_; }
     QTextEdit& chatBox() { return *chat_; }
+    // Timestamps, highlighting and copying of the chat box.
+    ChatBoxView& chatView() { return *chatView_; }
     void setInput(WindowInput* input) { input_ = input; }
 
-    // Palette colour 0..15.
-    void appendChat(const QString& text, int colour);
+    // The keys of the play window's actions; applied at once.
+    const KeyBindings& keyBindings() const { return keys_; }
+    void setKeyBindings(const KeyBindings& keys) { keys_ = keys; }
+
+    // Palette colour 0..15; a highlighted line is drawn on the highlight background.
+    void appendChat(const QString& text, int colour, bool highlight = false);
     // Told every line that reaches the chat box, after it is shown (the chat log).
     void setChatObserver(std::function<void(const QString& text)> observer) {
         chatObserver_ = std::move(observer);
@@ -99,6 +107,8 @@ public:
 
     // KeyState: the keys physically down, as far as this window has seen them.
     bool isDown(HeldKey key) const override;
+    // The Options button, as its key does it.
+    void requestOptions();
 
 signals:
     void statsTimerTick();                             // Timer1
@@ -106,7 +116,8 @@ signals:
     void scaleChanged(int scale);
     void scalesOffered(); // offeredScales() may have changed
     void volumeChanged(int volume);
-    void closeRequested(); // window closed or Quit clicked
+    void closeRequested();       // window closed or Quit clicked
+    void fullScreenKeyPressed(); // the full screen action's key (F11)
 
 protected:
     bool focusNextPrevChild(bool next) override;
@@ -122,10 +133,14 @@ private:
     // Shows a scale without making it the one asked for.
     void applyScale(int scale);
     void keepChatEndInView();
+    // Screenshot, Options or FullScreen: the keys the window keeps from the game.
+    std::optional<KeyAction> windowActionOf(const QKeyEvent& e) const;
 
     GameWindowOptions options_;
     PlayScreen* screen_ = nullptr;
     QTextEdit* chat_ = nullptr;
+    ChatBoxView* chatView_ = nullptr;
+    KeyBindings keys_;
     bool chatAtEnd_ = true;
     bool followsScreen_ = false;
     QBoxLayout* root_ = nullptr;

@@ -98,26 +98,32 @@ bool StepBlocked(const ClientState& s, int x, int y) {
 
 } // namespace
 
-GameKey GameKeyFromQt(int qtKey) {
-    switch (qtKey) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
+GameKey GameKeyOf(std::optional<KeyAction> action) {
+    if (!action)
+        return GameKey::Other;
+    switch (*action) {
+    case KeyAction::PickUp:
         return GameKey::Enter;
-    case Qt::Key_Shift:
+    case KeyAction::Run:
         return GameKey::Shift;
-    case Qt::Key_Control:
+    case KeyAction::Attack:
         return GameKey::Control;
-    case Qt::Key_Left:
+    case KeyAction::WalkLeft:
         return GameKey::Left;
-    case Qt::Key_Up:
+    case KeyAction::WalkUp:
         return GameKey::Up;
-    case Qt::Key_Right:
+    case KeyAction::WalkRight:
         return GameKey::Right;
-    case Qt::Key_Down:
+    case KeyAction::WalkDown:
         return GameKey::Down;
     default:
         return GameKey::Other;
     }
+}
+
+GameKey GameKeyFromQt(int qtKey) {
+    static const KeyBindings defaults;
+    return GameKeyOf(defaults.actionOfEvent(qtKey, Qt::NoModifier));
 }
 
 void TrackMovementKey(PlayContext& ctx, bool down, GameKey key) {
@@ -235,15 +241,23 @@ void RequestTileSearch(PlayContext& ctx, int x, int y) {
 }
 
 FunctionKeyAction FunctionKeyOnRelease(int qtKey, const ClientState& s, bool inventoryVisible) {
-    switch (qtKey) {
-    case Qt::Key_F1:
+    static const KeyBindings defaults;
+    return ActionOnRelease(defaults.actionOfEvent(qtKey, Qt::NoModifier), s, inventoryVisible);
+}
+
+FunctionKeyAction ActionOnRelease(std::optional<KeyAction> action, const ClientState& s,
+                                  bool inventoryVisible) {
+    if (!action)
+        return FunctionKeyAction::None;
+    switch (*action) {
+    case KeyAction::AdminPanel:
         return s.GetPlayerAccess(s.LocalPlayer) != 0 ? FunctionKeyAction::ToggleAdmin
                                                      : FunctionKeyAction::None;
-    case Qt::Key_F3:
+    case KeyAction::UseItem:
         return inventoryVisible ? FunctionKeyAction::UseItem : FunctionKeyAction::None;
-    case Qt::Key_F5:
+    case KeyAction::DropItem:
         return inventoryVisible ? FunctionKeyAction::DropItem : FunctionKeyAction::None;
-    case Qt::Key_F9:
+    case KeyAction::Atlas:
         return FunctionKeyAction::ToggleAtlas;
     default:
         return FunctionKeyAction::None;

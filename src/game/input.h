@@ -3,6 +3,7 @@
 // send function, so the game window only translates its events and the rules stay testable.
 #include "data/client_state.h"
 #include "data/clock.h"
+#include "key_bindings.h"
 #include <QByteArray>
 #include <functional>
 
@@ -19,7 +20,10 @@ struct PlayContext {
 
 // The keys the game reacts to; every other key is Other.
 enum class GameKey { Other, Enter, Shift, Control, Left, Up, Right, Down };
+// The game key of a key event under the default keys.
 GameKey GameKeyFromQt(int qtKey);
+// The game key an action holds or presses (walking, running, attacking, picking up).
+GameKey GameKeyOf(std::optional<KeyAction> action);
 
 // Key down and key up of the game window. Ignored while a map change is pending. At most one
 // arrow flag is held: a new arrow replaces the old one, and releasing it leaves none held.
@@ -46,8 +50,10 @@ void RequestPickUp(PlayContext& ctx);
 // tile. Any button.
 void RequestTileSearch(PlayContext& ctx, int x, int y);
 
-// F1, F3, F5 and F9 act on key release.
+// F1, F3, F5 and F9 (or the keys bound to their actions) act on key release.
 enum class FunctionKeyAction { None, ToggleAdmin, UseItem, DropItem, ToggleAtlas };
 FunctionKeyAction FunctionKeyOnRelease(int qtKey, const ClientState& state, bool inventoryVisible);
+FunctionKeyAction ActionOnRelease(std::optional<KeyAction> action, const ClientState& state,
+                                  bool inventoryVisible);
 
 } // namespace halvora

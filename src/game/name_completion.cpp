@@ -1,5 +1,6 @@
 #include "name_completion.h"
 #include "chat_commands.h"
+#include "data/chat_words.h"
 #include <QRegularExpression>
 
 namespace halvora {
@@ -7,17 +8,8 @@ namespace halvora {
 namespace {
 
 // Player names as the game allows them: no blanks, nothing that splits a chat line.
-bool IsNameCharacter(QChar c) {
-    return c.isLetterOrNumber() || c == QLatin1Char('_');
-}
-
 bool IsName(const QString& word) {
-    if (word.isEmpty() || word.size() > 20 || !word.front().isLetter())
-        return false;
-    for (const QChar c : word)
-        if (!IsNameCharacter(c))
-            return false;
-    return true;
+    return IsPlayerName(word) && word.front().isLetter();
 }
 
 qsizetype WordCount(const QString& text) {

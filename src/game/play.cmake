@@ -4,6 +4,7 @@ add_library(halvora_play STATIC
   ${CMAKE_CURRENT_LIST_DIR}/input.cpp ${CMAKE_CURRENT_LIST_DIR}/input.h
   ${CMAKE_CURRENT_LIST_DIR}/chat_line.cpp ${CMAKE_CURRENT_LIST_DIR}/chat_line.h
   ${CMAKE_CURRENT_LIST_DIR}/chat_commands.cpp ${CMAKE_CURRENT_LIST_DIR}/chat_commands.h
-  ${CMAKE_CURRENT_LIST_DIR}/name_completion.cpp ${CMAKE_CURRENT_LIST_DIR}/name_completion.h)
+  ${CMAKE_CURRENT_LIST_DIR}/name_completion.cpp ${CMAKE_CURRENT_LIST_DIR}/name_completion.h
+  ${CMAKE_CURRENT_LIST_DIR}/key_bindings.cpp ${CMAKE_CURRENT_LIST_DIR}/key_bindings.h)
 halvora_warnings(halvora_play)
 target_link_libraries(halvora_play PUBLIC halvora_net)

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
-#include <QTextEdit>
 #include <algorithm>
 
 namespace halvora {
@@ -31,11 +30,7 @@ PlayInput::~PlayInput() {
 }
 
 void PlayInput::keyDown(QKeyEvent& e) {
-    // The chat box never takes the keyboard, so copying its selection is done from here.
-    if (e.matches(QKeySequence::Copy) && window_.chatBox().textCursor().hasSelection()) {
-        window_.chatBox().copy();
-        return;
-    }
+    // Control is the attack key, so the chat box copies from its context menu only.
     if (e.matches(QKeySequence::Paste)) {
         PasteIntoChatLine(state_, QApplication::clipboard()->text());
         state_.ControlHeld = false; // pasting is not attacking
@@ -45,16 +40,41 @@ void PlayInput::keyDown(QKeyEvent& e) {
         completeName(e.key() == Qt::Key_Backtab || e.modifiers().testFlag(Qt::ShiftModifier));
         return;
     }
-    TrackMovementKey(play_, true, GameKeyFromQt(e.key()));
+    const auto action = window_.keyBindings().actionOfEvent(e.key(), e.modifiers());
+    if (action == KeyAction::HistoryBack || action == KeyAction::HistoryForward) {
+        const auto line =
+            action == KeyAction::HistoryBack ? history_.back(state_.ChatLine) : history_.forward();
+        if (line)
+            state_.ChatLine = *line;
+        return;
+    }
+    TrackMovementKey(play_, true, GameKeyOf(action));
+    // A keypad key with an action walks (or whatever it does) instead of typing its digit.
+    if (action && BoundKeyFromEvent(e.key(), e.modifiers()).keypad)
+        return;
+    // Control with a key types nothing (it attacks); Control with Alt is AltGr on some systems.
+    const Qt::KeyboardModifiers mods = e.modifiers();
+    if (mods.testFlag(Qt::ControlModifier) && !mods.testFlag(Qt::AltModifier))
+        return;
     // The key-press (character) part of the same key: Enter, Backspace, printable characters.
-    for (const QChar c : e.text())
+    typeText(e.text());
+}
+
+void PlayInput::typeText(const QString& text) {
+    for (const QChar c : text) {
+        const QString before = state_.ChatLine;
         ChatLineKey(chat_, c.unicode());
+        // Enter ran the line and emptied it: it was sent (or run as a command).
+        if (c.unicode() == ChatEnterCode && state_.ChatLine.isEmpty())
+            history_.add(before);
+    }
 }
 
 void PlayInput::keyUp(QKeyEvent& e) {
-    TrackMovementKey(play_, false, GameKeyFromQt(e.key()));
+    const auto action = window_.keyBindings().actionOfEvent(e.key(), e.modifiers());
+    TrackMovementKey(play_, false, GameKeyOf(action));
     const bool inventoryShown = hooks_.inventoryVisible && hooks_.inventoryVisible();
-    switch (FunctionKeyOnRelease(e.key(), state_, inventoryShown)) {
+    switch (ActionOnRelease(action, state_, inventoryShown)) {
     case FunctionKeyAction::ToggleAdmin:
         Call(hooks_.toggleAdmin);
         break;

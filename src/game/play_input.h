@@ -2,6 +2,7 @@
 // The game window's keys, clicks and pass hooks turned into the input rules, the chat line and
 // its commands. One object per game window; it is also the chat messages' user interface.
 #include "chat_line.h"
+#include "data/chat_history.h"
 #include "game_loop.h"
 #include "game_window.h"
 #include "input.h"
@@ -34,6 +35,11 @@ public:
     PlayInput& operator=(const PlayInput&) = delete;
 
     PlayHooks& hooks() { return hooks_; }
+    // The lines sent from the chat line, recalled with the history keys.
+    ChatHistory& history() { return history_; }
+    void setHistory(ChatHistory history) { history_ = std::move(history); }
+    // "/ignore" and its kin act on this list; none leaves them without effect.
+    void setIgnoreList(IgnoreList* list) { chat_.ignores = list; }
 
     // WindowInput
     void keyDown(QKeyEvent& e) override;
@@ -55,6 +61,9 @@ public:
     void showStatistics() override;
 
 private:
+    // Enter, Backspace and printable characters of a key; a line Enter sends is kept.
+    void typeText(const QString& text);
+
     ClientState& state_;
     SendFn send_;
     GameWindow& window_;
@@ -64,6 +73,7 @@ private:
     PlayHooks hooks_;
     NameCompletion completion_;
     ChatNames chatNames_;
+    ChatHistory history_;
 };
 
 } // namespace halvora

@@ -52,6 +52,12 @@ constexpr std::array<EditorLetter, 9> EditorLetters = {{{nullptr, 0},
 
 constexpr QRgb ChatLineColor = qRgb(255, 255, 255);
 constexpr QPoint ChatLinePos(0, 364);
+// The strip behind a line being typed, so it reads on any ground, and its blinking caret.
+constexpr QRect ChatStripRect(0, ChatLinePos.y() - 2, ScreenWidth,
+                              ScreenHeight - ChatLinePos.y() + 2);
+const QColor ChatStripColor(0, 0, 0, 150);
+constexpr int CaretBlinkMs = 500;
+constexpr QSize CaretSize(2, 14);
 constexpr int MapNameTop = 1;
 constexpr QPoint FrameRatePos(4, MapNameTop);
 // Below the map name, across the middle: where a player looks first.
@@ -340,7 +346,22 @@ void DrawEditorLetters(Frame& f) {
 }
 
 void DrawChatLine(Frame& f) {
-    f.text.draw(f.back, ChatLinePos.x(), ChatLinePos.y(), f.state.ChatLine, ChatLineColor);
+    const QString& line = f.state.ChatLine;
+    if (line.isEmpty())
+        return;
+    {
+        QPainter p(&f.back);
+        p.fillRect(ChatStripRect, ChatStripColor);
+    }
+    // A line longer than the screen shows its end, where the typing goes on.
+    const int fits = ScreenWidth / ScreenFont::Advance - 1;
+    const QString shown = line.size() > fits ? line.right(fits) : line;
+    f.text.draw(f.back, ChatLinePos.x(), ChatLinePos.y(), shown, ChatLineColor);
+    if ((static_cast<std::uint32_t>(f.now) / CaretBlinkMs) % 2 == 0) {
+        const int x = ChatLinePos.x() + static_cast<int>(shown.size()) * ScreenFont::Advance + 1;
+        QPainter p(&f.back);
+        p.fillRect(QRect(QPoint(x, ChatLinePos.y() + 2), CaretSize), QColor(ChatLineColor));
+    }
 }
 
 void DrawMapName(Frame& f) {

@@ -2,6 +2,7 @@
 #include "data/latin1.h"
 #include "numeric.h"
 #include "requests.h"
+#include <algorithm>
 
 namespace halvora {
 
@@ -20,9 +21,13 @@ void RegisterChatHandlers(Dispatcher& d, ClientState& state, ChatUi& ui,
                           std::function<void(const QByteArray&)> send) {
     for (const auto name : ChatMessageNames) {
         const bool personal = name == PrivateChatMessage;
-        d.registerHandler(name, [&ui, personal](const MessageReader& r) {
+        const bool ignorable =
+            std::ranges::find(IgnorableChatMessages, name) != IgnorableChatMessages.end();
+        d.registerHandler(name, [&ui, personal, ignorable](const MessageReader& r) {
             const QString text = r.text(1);
             const int colour = ChatColour(r, 2);
+            if (ignorable && ui.ignores(text))
+                return;
             ui.appendChat(text, colour);
             if (personal)
                 ui.privateMessageArrived();

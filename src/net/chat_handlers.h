@@ -19,6 +19,12 @@ public:
     virtual void appendChat(const QString& text, int colour) = 0;
     // A private message was shown (after its line): the player may want to know at once.
     virtual void privateMessageArrived() {}
+    // Whether a line of one of IgnorableChatMessages is an ignored player's: such a line is
+    // neither shown nor logged.
+    virtual bool ignores(const QString& text) const {
+        (void)text;
+        return false;
+    }
 };
 
 // A chat colour outside the palette is drawn in this one instead of refusing the line.
@@ -29,6 +35,9 @@ inline constexpr std::array<std::string_view, 6> ChatMessageNames = {
     "saymsg", "broadcastmsg", "globalmsg", "playermsg", "mapmsg", "adminmsg"};
 // The one of them that is a private message ("playermsg").
 inline constexpr std::string_view PrivateChatMessage = ChatMessageNames[3];
+// The ones a player says; the map's and the staff's own lines are always shown.
+inline constexpr std::array<std::string_view, 4> IgnorableChatMessages = {"saymsg", "broadcastmsg",
+                                                                          "globalmsg", "playermsg"};
 
 inline constexpr std::string_view DayDawnedText = "The day has dawned.";
 inline constexpr std::string_view NightFallenText = "The night has fallen.";

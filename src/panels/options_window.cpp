@@ -1,6 +1,7 @@
 #include "options_window.h"
 #include "game/game_session.h"
 #include "game/slider_style.h"
+#include "keys_page.h"
 #include "panel_widgets.h"
 #include <QCheckBox>
 #include <QComboBox>
@@ -8,9 +9,11 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace halvora {
@@ -26,6 +29,10 @@ constexpr std::string_view ChatLogWhere = "A file a day in %1";
 constexpr std::string_view RememberAccount = "Remember the account name";
 constexpr std::string_view ShowFps = "Show the frame rate and round trip on the play screen";
 constexpr std::string_view AutoReconnect = "Reconnect by itself";
+constexpr std::string_view ChatTimes = "Show the time of each line";
+constexpr std::string_view Highlight = "Highlight lines with";
+constexpr std::string_view HighlightHint = "your name and these words";
+constexpr std::string_view GamePage = "Game";
 constexpr std::string_view Close = "Close";
 } // namespace texts
 
@@ -39,6 +46,15 @@ const char* const OptionsStyle = R"(
 .GameDialog QCheckBox::indicator:checked { background: #f0c860; border: 3px solid #0b0a08;
     width: 8px; height: 8px; }
 .GameDialog QCheckBox:focus { color: #f0c860; }
+.GameDialog QLineEdit { background: #0b0a08; color: #f0e6cc; border: 1px solid #6b5d43;
+    border-radius: 3px; padding: 2px; }
+.GameDialog QLineEdit:focus { border-color: #f0c860; }
+.GameDialog QTabWidget::pane { background: #1b1a17; border: 1px solid #6b5d43;
+    border-radius: 3px; top: -1px; padding: 8px; }
+.GameDialog QTabBar::tab { background: #2a251c; color: #c9b98f; border: 1px solid #6b5d43;
+    border-bottom: none; padding: 4px 16px; margin-right: 2px;
+    border-top-left-radius: 3px; border-top-right-radius: 3px; }
+.GameDialog QTabBar::tab:selected { background: #3b3428; color: #f0c860; }
 )";
 
 QCheckBox* Switch(QWidget* parent, const char* name, std::string_view text) {
@@ -94,6 +110,13 @@ OptionsWindow::OptionsWindow(GameSession& game, QWidget* parent) : QDialog(paren
     connect(rememberAccount_, &QCheckBox::toggled, this,
             [this](bool on) { game_.setRememberAccount(on); });
     connect(showFps_, &QCheckBox::toggled, this, [this](bool on) { game_.setShowFps(on); });
+    chatTimes_ = Switch(this, "chkChatTimes", texts::ChatTimes);
+    connect(chatTimes_, &QCheckBox::toggled, this, [this](bool on) { game_.setChatTimes(on); });
+    highlight_ = new QLineEdit(this);
+    highlight_->setObjectName(QStringLiteral("txtHighlight"));
+    highlight_->setPlaceholderText(Caption(texts::HighlightHint));
+    connect(highlight_, &QLineEdit::editingFinished, this,
+            [this] { game_.setHighlightWords(highlight_->text()); });
 
     auto* close = DialogButton(this, "picClose", Caption(texts::Close));
     close->setDefault(true);
@@ -111,11 +134,11 @@ OptionsWindow::OptionsWindow(GameSession& game, QWidget* parent) : QDialog(paren
     grid->addLayout(volumeRow, 1, 1);
     grid->setColumnStretch(1, 1);
 
-    auto* v = new QVBoxLayout(this);
-    v->setContentsMargins(18, 12, 18, 14);
+    auto* general = new QWidget(this);
+    general->setObjectName(QStringLiteral("pageGeneral"));
+    auto* v = new QVBoxLayout(general);
+    v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(8);
-    v->addWidget(PanelLabel(this, "lblTitle", Caption(texts::Caption), "title"), 0,
-                 Qt::AlignHCenter);
     v->addLayout(grid);
     v->addSpacing(6);
     v->addWidget(chatLog_);
@@ -126,17 +149,36 @@ OptionsWindow::OptionsWindow(GameSession& game, QWidget* parent) : QDialog(paren
     v->addWidget(rememberAccount_);
     v->addWidget(showFps_);
     v->addWidget(autoReconnect_);
-    v->addSpacing(4);
+    v->addWidget(chatTimes_);
+    auto* highlightRow = new QHBoxLayout;
+    highlightRow->addWidget(PanelLabel(this, "lblHighlight", Caption(texts::Highlight)));
+    highlightRow->addWidget(highlight_, 1);
+    v->addLayout(highlightRow);
+    v->addStretch();
+
+    keys_ = new KeysPage(game_, this);
+    tabs_ = new QTabWidget(this);
+    tabs_->setObjectName(QStringLiteral("tabOptions"));
+    tabs_->addTab(general, Caption(texts::GamePage));
+    tabs_->addTab(keys_, Caption(keys_text::PageCaption));
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(18, 12, 18, 14);
+    outer->setSpacing(8);
+    outer->addWidget(PanelLabel(this, "lblTitle", Caption(texts::Caption), "title"), 0,
+                     Qt::AlignHCenter);
+    outer->addWidget(tabs_, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(close);
-    v->addLayout(buttons);
+    outer->addLayout(buttons);
     setMinimumWidth(CaptionWidth + 40);
 
     connect(&window, &GameWindow::scaleChanged, this, &OptionsWindow::refresh);
     connect(&window, &GameWindow::scalesOffered, this, &OptionsWindow::refresh);
     connect(&window, &GameWindow::volumeChanged, this, &OptionsWindow::refresh);
     connect(&game_, &GameSession::optionsChanged, this, &OptionsWindow::refresh);
+    connect(&game_, &GameSession::optionsChanged, keys_, &KeysPage::refresh);
     refresh();
     // The keyboard goes back to the window the options were opened over.
     if (parent)
@@ -160,10 +202,17 @@ void OptionsWindow::refresh() {
     const GameOptions& o = game_.options();
     for (const auto& [box, on] :
          {std::pair{chatLog_, o.chatLog}, std::pair{rememberAccount_, o.rememberAccount},
-          std::pair{showFps_, o.showFps}, std::pair{autoReconnect_, o.autoReconnect}}) {
+          std::pair{showFps_, o.showFps}, std::pair{autoReconnect_, o.autoReconnect},
+          std::pair{chatTimes_, o.chatTimes}}) {
         const QSignalBlocker block(box);
         box->setChecked(on);
     }
+    if (!highlight_->hasFocus())
+        highlight_->setText(o.highlightWords);
+}
+
+void OptionsWindow::showKeys() {
+    tabs_->setCurrentWidget(keys_);
 }
 
 void ShowOptionsWindow(OptionsWindow* window) {

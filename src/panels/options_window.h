@@ -8,16 +8,23 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QSlider;
+class QTabWidget;
 
 namespace halvora {
 
 class GameSession;
+class KeysPage;
 
 class OptionsWindow final : public QDialog {
     Q_OBJECT
 public:
     OptionsWindow(GameSession& game, QWidget* parent);
+
+    KeysPage& keysPage() { return *keys_; }
+    // Shows the Keys page.
+    void showKeys();
 
 private:
     // Shows what the game and its window hold now.
@@ -31,6 +38,10 @@ private:
     QCheckBox* rememberAccount_ = nullptr;
     QCheckBox* showFps_ = nullptr;
     QCheckBox* autoReconnect_ = nullptr;
+    QCheckBox* chatTimes_ = nullptr;
+    QLineEdit* highlight_ = nullptr;
+    QTabWidget* tabs_ = nullptr;
+    KeysPage* keys_ = nullptr;
 };
 
 // Shows the window in front without making it modal; its keys stay its own until it closes,

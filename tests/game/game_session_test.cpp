@@ -18,7 +18,9 @@
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextEdit>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace halvora {
@@ -211,6 +213,118 @@ TEST_F(Session, QuitEndsTheProgramOnce) {
     emit game->window().closeRequested();
     EXPECT_EQ(ended, 1);
     EXPECT_TRUE(music.CurrentMusic().isEmpty());
+}
+
+} // namespace
+} // namespace halvora
+
+namespace halvora {
+namespace {
+
+QString ReadFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+TEST_F(Session, AnIgnoredPlayersLinesAreNeitherShownNorLogged) {
+    config[QStringLiteral("OPTIONS/CHAT_LOG")] = QStringLiteral("1");
+    config[QStringLiteral("IGNORE ann/COUNT")] = QStringLiteral("1");
+    config[QStringLiteral("IGNORE ann/NAME1")] = QStringLiteral("bob");
+    links.account = [] { return QStringLiteral("Ann"); };
+    auto game = Make();
+    state.GameActive = true;
+    game->EnterWorld();
+    struct Case {
+        const char* line;
+        bool fromBob;
+    };
+    const Case lines[] = {{"Bob: at the start", true},
+                          {"Bobby: inside another name", false},
+                          {"Carl: Bob in the middle", false}};
+    for (const auto name : ChatMessageNames)
+        for (const Case& c : lines)
+            dispatcher.handleMessage(
+                MessageBytes({QByteArray(name.data(), qsizetype(name.size())), c.line, "15"}));
+    const QString shown = game->window().chatBox().toPlainText();
+    const QString logged = ReadFile(ChatLog(game->chatLogFolder()).fileFor(QDate::currentDate()));
+    for (const Case& c : lines) {
+        const QString line = QString::fromLatin1(c.line);
+        // Only "mapmsg" and "adminmsg" show Bob's own line; every other line is shown by all six.
+        const int expected = c.fromBob ? 2 : 6;
+        EXPECT_EQ(shown.count(line), expected) << c.line;
+        EXPECT_EQ(logged.count(line), expected) << c.line;
+    }
+    // "/unignore" takes effect at once and is kept for the account.
+    QTest::keyClicks(&game->window().screen(), QStringLiteral("/unignore bob"));
+    QTest::keyClick(&game->window().screen(), Qt::Key_Return);
+    dispatcher.handleMessage(MessageBytes({"saymsg", "Bob: heard again", "15"}));
+    EXPECT_TRUE(
+        game->window().chatBox().toPlainText().endsWith(QStringLiteral("Bob: heard again")));
+    EXPECT_EQ(config.value(QStringLiteral("IGNORE ann/COUNT")), QStringLiteral("0"));
+    EXPECT_TRUE(std::none_of(sent.begin(), sent.end(),
+                             [](const QByteArray& m) { return m.contains("ignore"); }));
+}
+
+TEST_F(Session, ALineNamingThePlayerIsHighlightedAndCalls) {
+    config[QStringLiteral("OPTIONS/HIGHLIGHT")] = QStringLiteral("dragon");
+    auto game = Make();
+    Alerts alerts;
+    game->setAttention(&alerts);
+    QWidget elsewhere;
+    game->window().show();
+    Activate(elsewhere);
+    const auto lastHighlighted = [&] {
+        const QTextBlock b = game->window().chatBox().document()->lastBlock();
+        return b.blockFormat().background().style() != Qt::NoBrush;
+    };
+    dispatcher.handleMessage(MessageBytes({"saymsg", "Bob: hello ME", "15"}));
+    EXPECT_TRUE(lastHighlighted());
+    EXPECT_EQ(alerts.asked.size(), 1u);
+    dispatcher.handleMessage(MessageBytes({"saymsg", "Bob: hello Meadow", "15"}));
+    EXPECT_FALSE(lastHighlighted());
+    dispatcher.handleMessage(MessageBytes({"broadcastmsg", "[All] Bob: a Dragon!", "15"}));
+    EXPECT_TRUE(lastHighlighted());
+    dispatcher.handleMessage(MessageBytes({"saymsg", "Me: my own line", "15"}));
+    EXPECT_FALSE(lastHighlighted());
+    EXPECT_EQ(alerts.asked.size(), 2u);
+}
+
+TEST_F(Session, TheChatLineHistoryIsKeptAcrossARestart) {
+    {
+        auto game = Make();
+        QWidget* keys = &game->window().screen();
+        for (const char* line : {"hello there", "/who"}) {
+            QTest::keyClicks(keys, QString::fromLatin1(line));
+            QTest::keyClick(keys, Qt::Key_Return);
+        }
+        QTest::keyClicks(keys, QStringLiteral("not sent"));
+    }
+    state.ChatLine.clear(); // the program starts afresh
+    auto game = Make();
+    QWidget* keys = &game->window().screen();
+    QTest::keyClicks(keys, QStringLiteral("draft"));
+    QTest::keyClick(keys, Qt::Key_PageUp);
+    EXPECT_EQ(state.ChatLine, QStringLiteral("/who"));
+    QTest::keyClick(keys, Qt::Key_PageUp);
+    EXPECT_EQ(state.ChatLine, QStringLiteral("hello there"));
+    QTest::keyClick(keys, Qt::Key_PageUp); // the oldest stays
+    EXPECT_EQ(state.ChatLine, QStringLiteral("hello there"));
+    QTest::keyClick(keys, Qt::Key_PageDown);
+    QTest::keyClick(keys, Qt::Key_PageDown);
+    EXPECT_EQ(state.ChatLine, QStringLiteral("draft"));
+    EXPECT_EQ(Count(req::SayMsg(QStringLiteral("not sent"))), 0);
+}
+
+TEST_F(Session, KeysAreReadAtStartAndKeptWhenChanged) {
+    config[QStringLiteral("KEYS/ATTACK")] = QStringLiteral("Insert");
+    auto game = Make();
+    EXPECT_EQ(game->keyBindings().key(KeyAction::Attack, 0), (BoundKey{Qt::Key_Insert}));
+    EXPECT_EQ(game->keyBindings().key(KeyAction::WalkUp, 0), (BoundKey{Qt::Key_Up}));
+    KeyBindings keys = game->keyBindings();
+    keys.restoreDefaults();
+    game->setKeyBindings(keys);
+    EXPECT_EQ(game->window().keyBindings(), KeyBindings());
+    EXPECT_EQ(config.value(QStringLiteral("KEYS/ATTACK")), QStringLiteral("Control"));
 }
 
 } // namespace

@@ -346,6 +346,35 @@ TEST_F(Renderer, ChatLineAtTheBottomLeftInWhite) {
     EXPECT_LE(box.left(), 2);
 }
 
+TEST_F(Renderer, TheLineBeingTypedHasAStripAndABlinkingCaret) {
+    Compose();
+    const QRgb ground = At(300, 375); // far right of the bottom row, where no text reaches
+    EXPECT_EQ(At(300, 360), ground);
+    state.ChatLine = QStringLiteral("hi");
+    Compose(100000); // 100000 ms: the caret's lit half
+    const QRgb strip = At(300, 375);
+    EXPECT_LT(qGray(strip), qGray(ground)); // darker, the ground still showing through
+    EXPECT_GT(qGray(strip), 0);
+    EXPECT_EQ(At(300, 360), ground); // only the bottom strip
+    const QRect caret = Find(qRgb(255, 255, 255), QRect(16, 362, 8, 22));
+    ASSERT_FALSE(caret.isNull());
+    EXPECT_EQ(caret.left(), 2 * 8 + 1);
+    Compose(100500); // the dark half
+    EXPECT_TRUE(Find(qRgb(255, 255, 255), QRect(16, 362, 8, 22)).isNull());
+    // Cleared: no strip.
+    state.ChatLine.clear();
+    Compose();
+    EXPECT_EQ(At(300, 375), ground);
+}
+
+TEST_F(Renderer, ALineLongerThanTheScreenShowsItsEnd) {
+    state.ChatLine = QString(100, QLatin1Char('-')) + QStringLiteral("END");
+    Compose(100000);
+    // The caret follows the last character, inside the screen.
+    const QRect caret = Find(qRgb(255, 255, 255), QRect(504, 362, 8, 22));
+    EXPECT_FALSE(caret.isNull());
+}
+
 } // namespace
 } // namespace halvora
 

@@ -2,6 +2,7 @@
 #include "net/dispatcher.h"
 #include "support/message_bytes.h"
 #include <QByteArray>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <initializer_list>
 #include <string>
@@ -225,4 +226,39 @@ TEST(NameUpdates, NumbersOutsideTheirTablesChangeNothing) {
     EXPECT_TRUE(SameTable(h.state.SpellTable, before.SpellTable));
     EXPECT_TRUE(h.ui.lines.empty());
     EXPECT_TRUE(h.sent.empty());
+}
+
+namespace {
+
+// Ignores the lines that begin with "Bob" as a name, as the game's ignore list does.
+struct IgnoringBob : ChatLines {
+    bool ignores(const QString& text) const override {
+        return text.startsWith(QLatin1String("Bob")) &&
+               (text.size() == 3 || !text[3].isLetterOrNumber());
+    }
+};
+
+} // namespace
+
+TEST(ChatMessages, AnIgnoredPlayersLinesOfThePlayersMessagesAreDropped) {
+    struct Case {
+        const char* line;
+        bool fromBob;
+    };
+    const Case lines[] = {{"Bob: hi", true}, {"Bobby: hi", false}, {"Ann: ask Bob", false}};
+    for (const auto name : ChatMessageNames) {
+        const bool ignorable =
+            std::ranges::find(IgnorableChatMessages, name) != IgnorableChatMessages.end();
+        for (const Case& c : lines) {
+            ClientState state;
+            IgnoringBob ui;
+            Dispatcher d;
+            RegisterChatHandlers(d, state, ui, [](const QByteArray&) {});
+            d.feed(Framed({QByteArray(name.data(), qsizetype(name.size())), c.line, "7"}));
+            const bool hidden = ignorable && c.fromBob;
+            EXPECT_EQ(ui.lines.empty(), hidden) << name << " " << c.line;
+        }
+    }
+    // The map's and the staff's messages are the four others' complement.
+    EXPECT_EQ(ChatMessageNames.size() - IgnorableChatMessages.size(), 2u);
 }

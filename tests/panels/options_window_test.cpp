@@ -8,6 +8,7 @@
 #include "game/play_screen.h"
 #include "game/test_sheets.h"
 #include "net/dispatcher.h"
+#include "panels/keys_page.h"
 #include "panels/options_window.h"
 #include "panels/panels.h"
 #include "sound/music.h"
@@ -16,8 +17,11 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSlider>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
@@ -220,6 +224,94 @@ TEST_F(OptionsTest, AnUnwritableLogFolderTurnsTheLogOffWithOneLine) {
     EXPECT_FALSE(game->options().chatLog);
     EXPECT_EQ(ini("OPTIONS", "CHAT_LOG"), QStringLiteral("0"));
     EXPECT_TRUE(game->loop().isRunning()); // the game goes on
+}
+
+} // namespace
+} // namespace halvora
+
+namespace halvora {
+namespace {
+
+TEST_F(OptionsTest, TheKeysPageBindsRefusesAndRestores) {
+    Start();
+    OptionsWindow* o = Open();
+    ASSERT_NE(o, nullptr);
+    o->showKeys();
+    KeysPage& page = o->keysPage();
+    auto* table = find<QTableWidget>(o, "tblKeys");
+    ASSERT_EQ(table->rowCount(), static_cast<int>(KeyActionTable().size()));
+    EXPECT_EQ(table->item(0, 0)->text(), QStringLiteral("Walk up"));
+    EXPECT_EQ(table->item(0, 1)->text(), QStringLiteral("Up"));
+    EXPECT_EQ(table->item(6, 1)->text(), QStringLiteral("Enter"));
+
+    struct Case {
+        const char* what;
+        KeyAction action;
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        const char* line;
+        const char* attackKey; // the Attack row's key afterwards
+    };
+    const Case cases[] = {
+        {"a free key", KeyAction::Attack, Qt::Key_Insert, Qt::NoModifier,
+         "Insert is now the key of \"Attack\".", "Insert"},
+        {"a key bound elsewhere", KeyAction::Attack, Qt::Key_F9, Qt::NoModifier,
+         "F9 is already the key of \"Atlas\".", "Insert"},
+        {"a character key", KeyAction::Attack, Qt::Key_Q, Qt::NoModifier,
+         "\"q\" types a character, and typed characters belong to the chat line.", "Insert"},
+        {"Esc", KeyAction::Attack, Qt::Key_Escape, Qt::NoModifier,
+         "Click a key (or press Enter on it), then press the new key.", "Insert"},
+    };
+    const int attackRow = static_cast<int>(KeyAction::Attack);
+    for (const Case& c : cases) {
+        page.capture(c.action, 0);
+        EXPECT_TRUE(page.capturing()) << c.what;
+        QTest::keyClick(table, c.key, c.mods);
+        EXPECT_FALSE(page.capturing()) << c.what;
+        EXPECT_EQ(page.note(), QString::fromLatin1(c.line)) << c.what;
+        EXPECT_EQ(table->item(attackRow, 1)->text(), QString::fromLatin1(c.attackKey)) << c.what;
+    }
+    EXPECT_TRUE(o->isVisible()); // Esc left the window open
+    // Applied at once and kept.
+    EXPECT_EQ(window().keyBindings().key(KeyAction::Attack, 0), (BoundKey{Qt::Key_Insert}));
+    EXPECT_EQ(ini("KEYS", "ATTACK"), QStringLiteral("Insert"));
+
+    // A click on a key cell waits for the key; Enter there does too.
+    const QRect cell = table->visualItemRect(table->item(attackRow, 2));
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_TRUE(page.capturing());
+    QTest::keyClick(table, Qt::Key_Alt);
+    EXPECT_EQ(table->item(attackRow, 2)->text(), QStringLiteral("Alt"));
+
+    find<QPushButton>(o, "cmdKeypadWalking")->click();
+    EXPECT_EQ(table->item(0, 2)->text(), QStringLiteral("Keypad 8"));
+    EXPECT_EQ(ini("KEYS", "WALK_UP"), QStringLiteral("Up, Keypad 8"));
+
+    find<QPushButton>(o, "cmdKeyDefaults")->click();
+    EXPECT_EQ(window().keyBindings(), KeyBindings());
+    EXPECT_EQ(table->item(attackRow, 1)->text(), QStringLiteral("Control"));
+    EXPECT_TRUE(table->item(attackRow, 2)->text().isEmpty());
+    EXPECT_EQ(ini("KEYS", "ATTACK"), QStringLiteral("Control"));
+}
+
+TEST_F(OptionsTest, TimeStampsAndHighlightWordsAreOptions) {
+    Start();
+    OptionsWindow* o = Open();
+    ASSERT_NE(o, nullptr);
+    find<QCheckBox>(o, "chkChatTimes")->click();
+    EXPECT_EQ(ini("OPTIONS", "CHAT_TIMES"), QStringLiteral("1"));
+    window().appendChat(QStringLiteral("stamped"), 15);
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("\\[\\d\\d:\\d\\d\\] stamped$")).match(chat()).hasMatch())
+        << chat().toStdString();
+    auto* words = find<QLineEdit>(o, "txtHighlight");
+    words->setText(QStringLiteral("dragon, gold"));
+    emit words->editingFinished();
+    EXPECT_EQ(ini("OPTIONS", "HIGHLIGHT"), QStringLiteral("dragon, gold"));
+    o->close();
+    Start();
+    EXPECT_TRUE(game->options().chatTimes);
+    EXPECT_EQ(game->options().highlightWords, QStringLiteral("dragon, gold"));
 }
 
 } // namespace

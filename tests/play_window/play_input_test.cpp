@@ -1,10 +1,6 @@
 // The input layer in the real game window and loop: keys and the loop's passes, the chat line,
 // clicks at every scale, pasting and copying.
-#include "game/game_loop.h"
-#include "game/game_window.h"
-#include "game/play_input.h"
-#include "game/play_screen.h"
-#include "play/wire_text.h"
+#include "game_fixture.h"
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
@@ -15,61 +11,7 @@
 namespace halvora {
 namespace {
 
-using Sent = std::vector<std::string>;
-constexpr int Me = 2;
-
-struct Host : GameLoopHost {
-    bool isConnected() override { return true; }
-    void sendVitalsRequest() override {}
-    void present(const QImage&) override {}
-    void refreshStamina() override {}
-};
-
-struct Game {
-    ClientState state;
-    ManualClock clock{50000};
-    Host host;
-    GameWindow window;
-    GameLoop loop{state, clock, host};
-    Sent sent;
-    PlayInput input{state, clock, [this](const QByteArray& m) { sent.push_back(WireText(m)); },
-                    window, loop};
-
-    explicit Game(GameWindowOptions o = {}) : window(std::move(o)) {
-        loop.setKeyState(&window);
-        state.AwaitingMap = false;
-        state.GameActive = true;
-        state.LocalPlayer = Me;
-        state.SetPlayerName(Me, std::string_view("me"));
-        state.SetPlayerMap(Me, 1);
-        state.SetPlayerX(Me, 5);
-        state.SetPlayerY(Me, 5);
-        me().MaxSP = 20;
-        me().SP = 20;
-    }
-    PlayerRecord& me() { return *state.player(Me); }
-    QWidget* keys() { return &window.screen(); }
-    void pass() {
-        loop.runPass();
-        clock.advance(PassMs);
-    }
-    // Passes until the local player stands again.
-    int finishStep() {
-        int passes = 0;
-        do {
-            pass();
-            ++passes;
-        } while (me().MoveMode != MoveStanding && passes < 100);
-        return passes;
-    }
-    Sent moves() const {
-        Sent out;
-        for (const auto& s : sent)
-            if (s.rfind("playermove", 0) == 0)
-                out.push_back(s);
-        return out;
-    }
-};
+using namespace window_tests;
 
 TEST(PlayInput, HeldArrowWalksTileByTileUntilReleased) {
     Game g;
@@ -229,7 +171,7 @@ TEST(PlayInput, PasteTakesThePrintableCharacters) {
     EXPECT_FALSE(g.state.ControlHeld);
 }
 
-TEST(PlayInput, ChatBoxSelectionCopiesFromThePlayScreen) {
+TEST(PlayInput, ControlCIsNoCopyButAnAttack) {
     Game g;
     g.input.appendChat(QStringLiteral("copy me"), 15);
     QTextEdit& box = g.window.chatBox();
@@ -238,9 +180,13 @@ TEST(PlayInput, ChatBoxSelectionCopiesFromThePlayScreen) {
     c.movePosition(QTextCursor::End);
     c.movePosition(QTextCursor::StartOfBlock, QTextCursor::KeepAnchor);
     box.setTextCursor(c);
-    QTest::keyClick(g.keys(), Qt::Key_C, Qt::ControlModifier);
-    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("copy me"));
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    QTest::keyPress(g.keys(), Qt::Key_C, Qt::ControlModifier); // Control goes down first
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("before"));
+    EXPECT_TRUE(g.state.ControlHeld);
     EXPECT_EQ(g.state.ChatLine, QString());
+    EXPECT_TRUE(box.textCursor().hasSelection());
+    QTest::keyRelease(g.keys(), Qt::Key_C, Qt::ControlModifier);
 }
 
 TEST(PlayInput, ChatBoxSelectsByMouseAndLeavesTheKeyboardToThePlayScreen) {
