@@ -1,6 +1,7 @@
 #include "keys_page.h"
 #include "game/game_session.h"
 #include "panel_widgets.h"
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -15,6 +16,7 @@ namespace halvora {
 namespace {
 
 constexpr int KeyColumns = KeyBindings::Slots; // after the action's caption
+constexpr int KeyCellPadding = 24;
 
 const char* const KeysStyle = R"(
 QTableWidget#tblKeys { background: #0b0a08; color: #f0e6cc; border: 1px solid #6b5d43;
@@ -55,7 +57,6 @@ KeysPage::KeysPage(GameSession& game, QWidget* parent) : QWidget(parent), game_(
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
     table_->setSelectionBehavior(QAbstractItemView::SelectItems);
     table_->setShowGrid(false);
-    table_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
     for (int row = 0; row < table_->rowCount(); ++row) {
         auto* caption = new QTableWidgetItem(Caption(KeyActionTable()[std::size_t(row)].caption));
@@ -63,12 +64,24 @@ KeysPage::KeysPage(GameSession& game, QWidget* parent) : QWidget(parent), game_(
         for (int c = 1; c <= KeyColumns; ++c)
             table_->setItem(row, c, new QTableWidgetItem);
     }
-    table_->resizeColumnsToContents();
-    table_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    // Wide enough for every caption and key name, so nothing is cut short.
+    const QFontMetrics fm = table_->fontMetrics();
+    int captionWidth = fm.horizontalAdvance(Caption(keys_text::ActionColumn));
+    for (const KeyActionInfo& info : KeyActionTable())
+        captionWidth = std::max(captionWidth, fm.horizontalAdvance(Caption(info.caption)));
+    const int keyWidth = std::max(fm.horizontalAdvance(Caption(keys_text::SecondKeyColumn)),
+                                  fm.horizontalAdvance(QStringLiteral("Page Down"))) +
+                         KeyCellPadding;
+    table_->setColumnWidth(0, captionWidth + KeyCellPadding);
     for (int c = 1; c <= KeyColumns; ++c)
-        table_->setColumnWidth(c, std::max(table_->columnWidth(c), 110));
-    const int rows = table_->rowCount() * table_->verticalHeader()->defaultSectionSize();
-    table_->setMinimumHeight(rows + table_->horizontalHeader()->sizeHint().height() + 4);
+        table_->setColumnWidth(c, keyWidth);
+    table_->horizontalHeader()->setStretchLastSection(true);
+    table_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    table_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const int frame = 2 * table_->frameWidth();
+    table_->setMinimumWidth(captionWidth + KeyCellPadding + KeyColumns * keyWidth + frame);
+    table_->setMinimumHeight(table_->rowCount() * table_->verticalHeader()->defaultSectionSize() +
+                             table_->horizontalHeader()->sizeHint().height() + frame);
     table_->installEventFilter(this);
     connect(table_, &QTableWidget::cellClicked, this, [this](int, int) {
         const auto [action, slot] = current();

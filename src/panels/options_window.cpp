@@ -31,7 +31,7 @@ constexpr std::string_view ShowFps = "Show the frame rate and round trip on the 
 constexpr std::string_view AutoReconnect = "Reconnect by itself";
 constexpr std::string_view ChatTimes = "Show the time of each line";
 constexpr std::string_view Highlight = "Highlight lines with";
-constexpr std::string_view HighlightHint = "your name and these words";
+constexpr std::string_view HighlightHint = "e.g. guild, gold";
 constexpr std::string_view GamePage = "Game";
 constexpr std::string_view Close = "Close";
 } // namespace texts

@@ -1,7 +1,7 @@
 // Names and words in chat lines: speakers, whole words, highlighting and the ignore list.
 #include "data/chat_words.h"
 #include "data/ignore_list.h"
-#include <QMap>
+#include "support/ini_map.h"
 #include <gtest/gtest.h>
 
 using namespace halvora;
@@ -51,17 +51,7 @@ TEST(ChatWords, HighlightsWordsOfTheList) {
 
 namespace {
 
-struct Ini {
-    QMap<QString, QString> values;
-    OptionReader reader() {
-        return [this](const QString& s, const QString& k) { return values.value(s + '/' + k); };
-    }
-    OptionWriter writer() {
-        return [this](const QString& s, const QString& k, const QString& v) {
-            values[s + '/' + k] = v;
-        };
-    }
-};
+using Ini = halvora::testing::IniMap;
 
 } // namespace
 

@@ -1,25 +1,14 @@
 // The keys of the play window's actions: binding, refusals, defaults and config.ini.
 #include "game/input.h"
 #include "game/key_bindings.h"
-#include <QMap>
+#include "support/ini_map.h"
 #include <gtest/gtest.h>
 
 using namespace halvora;
 
 namespace {
 
-// config.ini as a map of "SECTION/KEY" to value.
-struct Ini {
-    QMap<QString, QString> values;
-    OptionReader reader() {
-        return [this](const QString& s, const QString& k) { return values.value(s + '/' + k); };
-    }
-    OptionWriter writer() {
-        return [this](const QString& s, const QString& k, const QString& v) {
-            values[s + '/' + k] = v;
-        };
-    }
-};
+using Ini = halvora::testing::IniMap;
 
 constexpr BoundKey Key(int k, bool keypad = false) {
     return BoundKey{k, keypad};
