@@ -8,6 +8,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -17,6 +18,7 @@ namespace {
 
 constexpr int KeyColumns = KeyBindings::Slots; // after the action's caption
 constexpr int KeyCellPadding = 24;
+constexpr int KeyRowsShown = 6;
 
 const char* const KeysStyle = R"(
 QTableWidget#tblKeys { background: #0b0a08; color: #f0e6cc; border: 1px solid #6b5d43;
@@ -77,10 +79,12 @@ KeysPage::KeysPage(GameSession& game, QWidget* parent) : QWidget(parent), game_(
         table_->setColumnWidth(c, keyWidth);
     table_->horizontalHeader()->setStretchLastSection(true);
     table_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    table_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     const int frame = 2 * table_->frameWidth();
-    table_->setMinimumWidth(captionWidth + KeyCellPadding + KeyColumns * keyWidth + frame);
-    table_->setMinimumHeight(table_->rowCount() * table_->verticalHeader()->defaultSectionSize() +
+    const int scrollBar = table_->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    table_->setMinimumWidth(captionWidth + KeyCellPadding + KeyColumns * keyWidth + frame +
+                            scrollBar);
+    // As many rows as a small window holds; the rest scroll.
+    table_->setMinimumHeight(KeyRowsShown * table_->verticalHeader()->defaultSectionSize() +
                              table_->horizontalHeader()->sizeHint().height() + frame);
     table_->installEventFilter(this);
     connect(table_, &QTableWidget::cellClicked, this, [this](int, int) {
