@@ -1,5 +1,6 @@
 #include "chat_box.h"
 #include "data/chat_words.h"
+#include "data/latin1.h"
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMenu>
@@ -9,10 +10,6 @@
 namespace halvora {
 
 namespace {
-
-QString Latin1(std::string_view s) {
-    return QString::fromLatin1(s.data(), qsizetype(s.size()));
-}
 
 void ToClipboard(const QString& text) {
     if (!text.isEmpty())

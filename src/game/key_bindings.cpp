@@ -1,13 +1,10 @@
 #include "key_bindings.h"
+#include "data/latin1.h"
 #include <QStringList>
 
 namespace halvora {
 
 namespace {
-
-QString Latin1(std::string_view s) {
-    return QString::fromLatin1(s.data(), qsizetype(s.size()));
-}
 
 constexpr BoundKey Plain(int key) {
     return BoundKey{key, false};
