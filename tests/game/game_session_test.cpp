@@ -29,10 +29,7 @@ namespace {
 class Session : public ::testing::Test {
 protected:
     Session() {
-        QDir(dir.path()).mkpath(QStringLiteral("gfx"));
-        testing::TestTilePicture().save(dir.filePath(QStringLiteral("gfx/tiles.bmp")));
-        testing::TestSpritePicture().save(dir.filePath(QStringLiteral("gfx/sprites.bmp")));
-        testing::TestItemPicture().save(dir.filePath(QStringLiteral("gfx/items.bmp")));
+        EXPECT_TRUE(testing::SaveTestSheets(dir.path()));
         links.send = [this](const QByteArray& m) { sent.push_back(m); };
         links.isConnected = [this] { return connected; };
         links.readConfig = [this](const QString& s, const QString& k) {

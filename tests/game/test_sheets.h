@@ -1,6 +1,7 @@
 #pragma once
 // Small sheets whose cells are solid, numbered colours, so a pixel tells which cell was drawn.
 #include "game/sheets.h"
+#include "support/program_folder.h"
 #include <QImage>
 #include <QRgb>
 
@@ -60,6 +61,11 @@ inline QImage TestItemPicture() {
 inline Sheets TestSheets() {
     return {MakeSheet(TestTilePicture()), MakeSheet(TestSpritePicture()),
             MakeSheet(TestItemPicture())};
+}
+
+// The three sheets above as the picture files of the program folder `folder`.
+inline bool SaveTestSheets(const QString& folder) {
+    return SaveSheets(folder, TestTilePicture(), TestSpritePicture(), TestItemPicture());
 }
 
 } // namespace halvora::testing

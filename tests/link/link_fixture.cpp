@@ -8,13 +8,6 @@
 
 namespace halvora::testing {
 
-QByteArray Framed(std::initializer_list<QByteArray> fields) {
-    QByteArray m;
-    for (const QByteArray& f : fields)
-        m += f + '\0';
-    return m + '\xED';
-}
-
 void LinkTest::SetUp() {
     map.Name.assign(QStringLiteral("Meadow"));
     map.Revision = 3;

@@ -38,7 +38,4 @@ protected:
     int entries = 0;
 };
 
-// An answer message from its fields.
-QByteArray Framed(std::initializer_list<QByteArray> fields);
-
 } // namespace halvora::testing

@@ -41,10 +41,7 @@ constexpr const char* StartingConfig = "; my server\n"
 class OptionsTest : public ::testing::Test {
 protected:
     OptionsTest() {
-        QDir(dir.path()).mkpath(QStringLiteral("gfx"));
-        testing::TestTilePicture().save(dir.filePath(QStringLiteral("gfx/tiles.bmp")));
-        testing::TestSpritePicture().save(dir.filePath(QStringLiteral("gfx/sprites.bmp")));
-        testing::TestItemPicture().save(dir.filePath(QStringLiteral("gfx/items.bmp")));
+        EXPECT_TRUE(testing::SaveTestSheets(dir.path()));
         QFile f(config());
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(StartingConfig);

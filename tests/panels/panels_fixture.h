@@ -25,10 +25,7 @@ namespace halvora::testing {
 class PanelsTest : public ::testing::Test {
 protected:
     PanelsTest() {
-        QDir(dir.path()).mkpath(QStringLiteral("gfx"));
-        TestTilePicture().save(dir.filePath(QStringLiteral("gfx/tiles.bmp")));
-        TestSpritePicture().save(dir.filePath(QStringLiteral("gfx/sprites.bmp")));
-        TestItemPicture().save(dir.filePath(QStringLiteral("gfx/items.bmp")));
+        EXPECT_TRUE(SaveTestSheets(dir.path()));
         state.LocalPlayer = 1;
         state.SetPlayerName(1, QStringLiteral("Me"));
         GameLinks links;

@@ -68,17 +68,12 @@ TEST_F(PanelsPlay, UsesDropsAndTradesFromTheKeyboard) {
     QTest::qWait(500); // anything sent late would show up here
     KeepScreenshot(*x_);
 
-    EXPECT_TRUE(peer_.received().endsWith(QByteArray("\0\xED", 2))) << "a partial message";
+    EXPECT_TRUE(peer_.onlyWholeMessages()) << peer_.received().toStdString();
     const std::vector<std::string> expected = {
         "login|bob|secret|4|1|5", "usechar|1", "needmap|yes",    "GmTime|0",  "USEITEM|1",
         "MAPDROPITEM|1|3",        "trade",     "traderequest|2", "USEITEM|1",
     };
     EXPECT_EQ(peer_.requests(), expected);
-    QByteArray rebuilt;
-    for (const QByteArray& m : peer_.received().split('\xED'))
-        if (!m.isEmpty())
-            rebuilt += m + '\xED';
-    EXPECT_EQ(rebuilt, peer_.received());
     EXPECT_EQ(peer_.connections(), 1);
 }
 

@@ -8,11 +8,11 @@
 #include "game/game_window.h"
 #include "game/play_screen.h"
 #include "support/open_box.h"
+#include "support/program_folder.h"
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
-#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -23,8 +23,6 @@
 namespace halvora::testing {
 
 namespace {
-
-constexpr const char* SheetFiles[] = {"tiles.bmp", "sprites.bmp", "items.bmp"};
 
 void Click(QWidget* screen, const char* name) {
     auto* b = screen ? screen->findChild<QAbstractButton*>(QLatin1String(name)) : nullptr;
@@ -58,22 +56,13 @@ QMessageBox* WaitForBox(int ms) {
 }
 
 AppClient::AppClient(quint16 port) {
-    const QDir bin(qEnvironmentVariable("HALVORA_BIN"));
-    const QDir dir(folder_.path());
-    dir.mkpath(QStringLiteral("gfx"));
-    for (const char* sheet : SheetFiles)
-        QFile::copy(bin.filePath(QStringLiteral("gfx/") + QLatin1String(sheet)),
-                    dir.filePath(QStringLiteral("gfx/") + QLatin1String(sheet)));
+    EXPECT_TRUE(CopyFromBuild(folder_.path(), SheetFiles())) << "the sheets are not built";
     build(port);
 }
 
 AppClient::AppClient(quint16 port, const QImage& tiles, const QImage& sprites,
                      const QImage& items) {
-    const QDir dir(folder_.path());
-    dir.mkpath(QStringLiteral("gfx"));
-    const QImage* sheets[] = {&tiles, &sprites, &items};
-    for (int i = 0; i < 3; ++i)
-        sheets[i]->save(dir.filePath(QStringLiteral("gfx/") + QLatin1String(SheetFiles[i])));
+    EXPECT_TRUE(SaveSheets(folder_.path(), tiles, sprites, items));
     build(port);
 }
 

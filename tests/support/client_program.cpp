@@ -1,17 +1,16 @@
 #include "client_program.h"
+#include "support/program_folder.h"
 #include "support/stop_process.h"
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 namespace halvora::testing {
 
 namespace {
 
-constexpr const char* Sheets[] = {"gfx/tiles.bmp", "gfx/sprites.bmp", "gfx/items.bmp"};
-
-QString BuildFolder() {
-    return qEnvironmentVariable("HALVORA_BIN");
+// What a program folder holds from the build: the program, its sheets and `files`.
+QStringList FromBuild(const QStringList& files) {
+    return files + SheetFiles() + QStringList{QStringLiteral("halvora")};
 }
 
 } // namespace
@@ -20,11 +19,7 @@ QString ClientProgram::Missing(const QStringList& files) {
     if (!XSession::Available())
         return QStringLiteral("Xvfb and xdotool are needed (scripts/install-deps)");
     const QDir bin(BuildFolder());
-    QStringList needed = files;
-    needed << QStringLiteral("halvora");
-    for (const char* sheet : Sheets)
-        needed << QLatin1String(sheet);
-    for (const QString& f : needed)
+    for (const QString& f : FromBuild(files))
         if (BuildFolder().isEmpty() || !QFile::exists(bin.filePath(f)))
             return QStringLiteral("the client is not built (%1)").arg(f);
     return {};
@@ -37,19 +32,10 @@ ClientProgram::~ClientProgram() {
 }
 
 bool ClientProgram::lay(const QStringList& files) {
-    const QDir bin(BuildFolder());
     const QDir dir(folder_.path());
-    if (!folder_.isValid() || !dir.mkpath(QStringLiteral("gfx")) ||
-        !dir.mkpath(QStringLiteral("maps")))
+    if (!folder_.isValid() || !dir.mkpath(QStringLiteral("maps")) ||
+        !CopyFromBuild(folder_.path(), FromBuild(files)))
         return false;
-    QStringList copies = files;
-    copies << QStringLiteral("halvora");
-    for (const char* sheet : Sheets)
-        copies << QLatin1String(sheet);
-    for (const QString& f : copies) {
-        if (!dir.mkpath(QFileInfo(f).path()) || !QFile::copy(bin.filePath(f), dir.filePath(f)))
-            return false;
-    }
     return QFile::setPermissions(dir.filePath(QStringLiteral("halvora")),
                                  QFile::ExeOwner | QFile::ReadOwner);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The built client in a program folder of its own (the program, its pictures, its config.ini),
 // started on a private X display for the end-to-end tests that drive it with xdotool.
-#include "play_e2e/x_session.h"
+#include "support/x_session.h"
 #include <QProcess>
 #include <QString>
 #include <QStringList>

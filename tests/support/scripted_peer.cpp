@@ -1,6 +1,7 @@
 #include "scripted_peer.h"
 #include "net/map_wire.h"
 #include "net/message_builder.h"
+#include "support/message_bytes.h"
 #include <QTest>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -21,6 +22,14 @@ QByteArray Zeros(const char* name, int count) {
     return b.take();
 }
 
+std::string Line(const QByteArray& message) {
+    const QByteArray m = message.endsWith('\xED') ? message.chopped(1) : message;
+    std::string text =
+        m.endsWith('\0') ? m.chopped(1).toStdString() : "<unclosed>" + m.toStdString();
+    std::replace(text.begin(), text.end(), '\0', '|');
+    return text;
+}
+
 QByteArray MapMessages(int number, const MapRecord& map) {
     MessageBuilder data("mapdata");
     data.num(number);
@@ -35,23 +44,25 @@ void ScriptedPeer::send(const QByteArray& framed) {
 }
 
 void ScriptedPeer::send(std::initializer_list<QByteArray> fields) {
-    QByteArray m;
-    for (const QByteArray& f : fields)
-        m += f + '\0';
-    send(m + '\xED');
+    send(Framed(fields));
 }
 
 std::vector<std::string> ScriptedPeer::messages() const {
     std::vector<std::string> out;
     const QList<QByteArray> parts = received().split('\xED');
-    for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
-        const QByteArray& m = parts[i];
-        std::string text =
-            m.endsWith('\0') ? m.chopped(1).toStdString() : "<unclosed>" + m.toStdString();
-        std::replace(text.begin(), text.end(), '\0', '|');
-        out.push_back(text);
-    }
+    for (qsizetype i = 0; i + 1 < parts.size(); ++i)
+        out.push_back(Line(parts[i]));
     return out;
+}
+
+bool ScriptedPeer::onlyWholeMessages() const {
+    QByteArray rebuilt;
+    for (const std::string& m : messages()) {
+        QByteArray bytes = QByteArray::fromStdString(m);
+        bytes.replace('|', '\0');
+        rebuilt += bytes + QByteArray("\0\xED", 2);
+    }
+    return rebuilt == received();
 }
 
 std::vector<std::string> ScriptedPeer::requests() const {

@@ -17,6 +17,9 @@ namespace halvora::testing {
 QByteArray Message(const char* name, std::initializer_list<QByteArray> fields);
 // A whole message of `count` zeros.
 QByteArray Zeros(const char* name, int count);
+// A message as "name|field|field", its terminator left off; "<unclosed>" before it when its last
+// element is not followed by code 0.
+std::string Line(const QByteArray& message);
 // What a server sends for a map the client asked for: its data, no items, no NPCs, done.
 QByteArray MapMessages(int number, const MapRecord& map);
 
@@ -30,6 +33,8 @@ public:
     std::vector<std::string> messages() const;
     // Without the requests the client repeats on its own timers.
     std::vector<std::string> requests() const;
+    // The client sent whole messages only, every element closed by code 0.
+    bool onlyWholeMessages() const;
     static bool IsPeriodic(const std::string& m) { return m == "getstats" || m == "playershpmp"; }
     // Waits until the client has made `request` `times` times in all.
     bool waitFor(const std::string& request, int times = 1, int ms = 20000) const;
