@@ -1,6 +1,7 @@
 // The music player against the real synthesizer: FluidSynth's file driver writes what would be
 // heard, and the tests read the samples back.
 #include "midi_writer.h"
+#include "samples.h"
 #include "sound/fluid_music.h"
 #include <QDir>
 #include <QFileInfo>
@@ -24,10 +25,9 @@ namespace {
 using testing::MidiFile;
 using testing::MidiNote;
 
-// Dither and the last echo of the reverb stay below this; any note is far above it.
-constexpr int SilentPeak = 64;
-constexpr int AudiblePeak = 300;
-constexpr qint64 FrameBytes = 4; // 16-bit stereo
+using testing::AudiblePeak;
+using testing::SecondBytes;
+using testing::SilentPeak;
 
 QString InstalledSoundFont() {
     for (const QString& f : UsualSoundFonts())
@@ -74,22 +74,8 @@ protected:
     }
 
     QString output() const { return dir_.filePath(QStringLiteral("out.raw")); }
-    qint64 written() const { return QFileInfo(output()).size() / FrameBytes * FrameBytes; }
-
-    // The loudest sample written from `from` on (0 when nothing is).
-    int peakSince(qint64 from) const {
-        QFile f(output());
-        if (!f.open(QIODevice::ReadOnly) || !f.seek(from))
-            return 0;
-        const QByteArray bytes = f.readAll();
-        int peak = 0;
-        for (qsizetype i = 0; i + 1 < bytes.size(); i += 2) {
-            std::int16_t s = 0;
-            std::memcpy(&s, bytes.constData() + i, 2);
-            peak = std::max(peak, std::abs(static_cast<int>(s)));
-        }
-        return peak;
-    }
+    qint64 written() const { return testing::WrittenBytes(output()); }
+    int peakSince(qint64 from) const { return testing::PeakSince(output(), from); }
 
     // Waits as the game loop does, calling KeepMusicPlaying every 50 ms.
     static bool waitFor(FluidMusic& m, const std::function<bool()>& done, int ms = 30000) {
@@ -114,7 +100,7 @@ protected:
         return waitFor(m, [&] {
             if (peakSince(start) > SilentPeak)
                 start = written();
-            return written() - start >= 44100 * FrameBytes;
+            return written() - start >= SecondBytes;
         });
     }
 

@@ -2,6 +2,7 @@
 // it writes are sound while the piece plays and silence after.
 #include "data/platform.h"
 #include "sound/music_settings.h"
+#include "sound/samples.h"
 #include "support/client_program.h"
 #include "support/scripted_peer.h"
 #include <QDir>
@@ -14,11 +15,6 @@
 
 namespace halvora::testing {
 namespace {
-
-constexpr int SilentPeak = 64;
-constexpr int AudiblePeak = 300;
-constexpr qint64 FrameBytes = 4; // 16-bit stereo
-constexpr qint64 SecondBytes = 44100 * FrameBytes;
 
 // A map that plays piece `music` (0: none).
 MapRecord Glade(int music) {
@@ -67,21 +63,11 @@ protected:
     }
 
     QString output() const { return client_.path("music.raw"); }
-    qint64 written() const { return QFileInfo(output()).size() / FrameBytes * FrameBytes; }
+    qint64 written() const { return WrittenBytes(output()); }
     // Reads at most 20 times a second, so waiting on it leaves the processor to the client.
     int peakSince(qint64 from) const {
         QTest::qWait(50);
-        QFile f(output());
-        if (!f.open(QIODevice::ReadOnly) || !f.seek(from))
-            return 0;
-        const QByteArray bytes = f.readAll();
-        int peak = 0;
-        for (qsizetype i = 0; i + 1 < bytes.size(); i += 2) {
-            std::int16_t s = 0;
-            std::memcpy(&s, bytes.constData() + i, 2);
-            peak = std::max(peak, std::abs(static_cast<int>(s)));
-        }
-        return peak;
+        return PeakSince(output(), from);
     }
 
     std::unique_ptr<ScriptedPeer> peer_;
