@@ -5,10 +5,12 @@
 #include "support/client_program.h"
 #include "world.h"
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <memory>
 
 using namespace halvora;
@@ -173,4 +175,46 @@ TEST_F(ClientServer, StaffPaintsTheMapAndTheServerSendsItBack) {
             return now.Ground != before.Ground || now.Mask != before.Mask;
         },
         20000));
+}
+
+// The server goes away under a player and comes back on the same port: the notice offers
+// Reconnect, Alt+R logs in again, and the player is back on the map where the game was left.
+TEST_F(ClientServer, ThePlayerReconnectsWhenTheServerComesBack) {
+    // A watcher on the start map is told of every player who enters it, with the map.
+    const auto mapOfAria = [](Client& watcher) {
+        for (int i = 0; i < 100; ++i) {
+            const Fields f = watcher.waitFor("playerdata", 10000);
+            if (f.isEmpty())
+                break;
+            if (f.value(2) == "Aria")
+                return f.value(4);
+        }
+        return QByteArray();
+    };
+    ASSERT_TRUE(observer.connectTo(server.port()));
+    ASSERT_GT(observer.enterWorld("watcher", "Watcher"), 0);
+    auto aria = std::make_unique<ClientProgram>();
+    playThrough(*aria, "alice", "Aria");
+    const QByteArray before = mapOfAria(observer);
+    ASSERT_FALSE(before.isEmpty());
+
+    const quint16 port = server.port();
+    server.terminate(); // saves everyone and stops
+    ASSERT_TRUE(x.focus(" ")) << "no notice of the lost connection";
+    ASSERT_TRUE(server.start({"--port", QString::number(port)}));
+    ASSERT_EQ(server.port(), port);
+    Client watcher;
+    ASSERT_TRUE(watcher.connectTo(port));
+    ASSERT_GT(watcher.enterWorld("keeper", "Keeper"), 0);
+
+    ASSERT_TRUE(x.focus(" ")); // the notice still has the keyboard
+    QElapsedTimer back;
+    back.start();
+    ASSERT_TRUE(x.key("alt+r"));
+    const QByteArray after = mapOfAria(watcher);
+    const qint64 ms = back.elapsed();
+    std::cout << "[ figure ] back in the game " << ms << " ms after Alt+R\n";
+    EXPECT_EQ(after, before);
+    EXPECT_TRUE(x.focus(Title("Aria"))) << "the game window is not back";
+    KeepScreenshot(x);
 }
