@@ -75,6 +75,13 @@ void EditorDialog::refuse(const FormError& error) {
     ShowMessage(this, error.text, QMessageBox::Warning);
 }
 
+QVBoxLayout* EditorDialog::column() {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(18, 14, 18, 14);
+    layout->setSpacing(10);
+    return layout;
+}
+
 QLineEdit* EditorDialog::edit(const char* name, int maxLength) {
     auto* e = new QLineEdit(this);
     e->setObjectName(QLatin1String(name));

@@ -55,6 +55,8 @@ signals:
 protected:
     EditorDialog(const char* objectName, const char* caption, const EditorSetup& setup);
 
+    // The editor's one column of rows and frames, with the margins every editor keeps.
+    QVBoxLayout* column();
     // A text box `name`, holding at most maxLength characters when that is above 0.
     QLineEdit* edit(const char* name, int maxLength = 0);
     // A caption label, named when labelName is not null.

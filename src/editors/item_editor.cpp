@@ -37,15 +37,11 @@ QGroupBox* Frame(const char* name, const char* title, QWidget* parent) {
 ItemEditor::ItemEditor(const EditorSetup& setup)
     : EditorDialog("frmItemEditor", edtext::ItemEditorCaption, setup),
       items_(loadSheet(ItemSheetFile)) {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(18, 14, 18, 14);
-    layout->setSpacing(10);
+    auto* layout = column();
 
     auto* top = new QGridLayout;
     top->setHorizontalSpacing(10);
-    txtName_ = new QLineEdit(this);
-    txtName_->setObjectName(QStringLiteral("txtName"));
-    txtName_->setMaxLength(NameLength);
+    txtName_ = edit("txtName", NameLength);
     top->addWidget(caption("Label1", edtext::Name), 0, 0);
     top->addWidget(txtName_, 0, 1, 1, 2);
     pic_ = scroll("scrlPic", "lblPic", ItemPicRange, 0);
@@ -81,8 +77,7 @@ ItemEditor::ItemEditor(const EditorSetup& setup)
     bonus->addWidget(caption("Label8", edtext::BonusStat), 0, 0);
     bonus->addWidget(cmbBonus_, 0, 1);
     label9_ = caption("Label9", edtext::BonusAmount);
-    txtAmm_ = new QLineEdit(this);
-    txtAmm_->setObjectName(QStringLiteral("txtAmm"));
+    txtAmm_ = edit("txtAmm");
     bonus->addWidget(label9_, 1, 0);
     bonus->addWidget(txtAmm_, 1, 1);
     auto* note = caption("Label10", edtext::BonusNote);

@@ -25,9 +25,7 @@ constexpr int PreviewColumnX = 96; // the frame facing down, standing
 NpcEditor::NpcEditor(const EditorSetup& setup)
     : EditorDialog("frmNpcEditor", edtext::NpcEditorCaption, setup),
       sprites_(loadSheet(SpriteSheetFile)) {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(18, 14, 18, 14);
-    layout->setSpacing(10);
+    auto* layout = column();
 
     // Who the NPC is: name, words, picture, behaviour.
     auto* top = new QGridLayout;

@@ -35,9 +35,7 @@ ShopEditor::ShopEditor(const EditorSetup& setup)
       items_(loadSheet(ItemSheetFile)) {
     if (const ShopRecord* shop = state_.ShopTable.at(number_))
         opened_ = *shop;
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(18, 14, 18, 14);
-    layout->setSpacing(10);
+    auto* layout = column();
 
     auto* top = new QGridLayout;
     top->setHorizontalSpacing(10);

@@ -16,15 +16,11 @@ namespace halvora {
 SpellEditor::SpellEditor(const EditorSetup& setup)
     : EditorDialog("frmSpellEditor", edtext::SpellEditorCaption, setup),
       items_(loadSheet(ItemSheetFile)) {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(18, 14, 18, 14);
-    layout->setSpacing(10);
+    auto* layout = column();
 
     auto* top = new QGridLayout;
     top->setHorizontalSpacing(10);
-    txtName_ = new QLineEdit(this);
-    txtName_->setObjectName(QStringLiteral("txtName"));
-    txtName_->setMaxLength(NameLength);
+    txtName_ = edit("txtName", NameLength);
     top->addWidget(caption(nullptr, edtext::Name), 0, 0);
     top->addWidget(txtName_, 0, 1, 1, 2);
     cmbClassReq_ = new QComboBox(this);

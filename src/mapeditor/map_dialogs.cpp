@@ -98,6 +98,17 @@ MapWarpDialog::MapWarpDialog(PendingArgs& pending, QWidget* parent)
     finishLayout();
 }
 
+QScrollBar* MapEditorDialog::addItemChoice(const ClientState& state) {
+    QScrollBar* bar =
+        addBar(t::ItemField, "scrlItem", "lblItem", 1, HighestItemChoice, 1, QStringLiteral("1"));
+    auto* name = new QLabel(ItemNameOf(state, 1), this);
+    name->setObjectName(QStringLiteral("lblName"));
+    grid_->addWidget(name, rows_++, 1);
+    connect(bar, &QScrollBar::valueChanged, name,
+            [name, &state](int v) { name->setText(ItemNameOf(state, v)); });
+    return bar;
+}
+
 bool MapWarpDialog::store() {
     pending_.WarpMap = NarrowI32(ReadNumber(map_->text().toLatin1())).value_or(1);
     pending_.WarpX = x_->value();
@@ -107,13 +118,7 @@ bool MapWarpDialog::store() {
 
 MapItemDialog::MapItemDialog(const ClientState& state, PendingArgs& pending, QWidget* parent)
     : MapEditorDialog("frmMapItem", t::MapItemCaption, parent), pending_(pending) {
-    item_ =
-        addBar(t::ItemField, "scrlItem", "lblItem", 1, HighestItemChoice, 1, QStringLiteral("1"));
-    auto* name = new QLabel(ItemNameOf(state, 1), this);
-    name->setObjectName(QStringLiteral("lblName"));
-    grid_->addWidget(name, rows_++, 1);
-    connect(item_, &QScrollBar::valueChanged, name,
-            [name, &state](int v) { name->setText(ItemNameOf(state, v)); });
+    item_ = addItemChoice(state);
     value_ =
         addBar(t::ValueField, "scrlValue", "lblValue", 0, HighestItemValue, 1, QStringLiteral("1"));
     finishLayout();
@@ -127,13 +132,7 @@ bool MapItemDialog::store() {
 
 MapKeyDialog::MapKeyDialog(const ClientState& state, PendingArgs& pending, QWidget* parent)
     : MapEditorDialog("frmMapKey", t::MapKeyCaption, parent), pending_(pending) {
-    item_ =
-        addBar(t::ItemField, "scrlItem", "lblItem", 1, HighestItemChoice, 1, QStringLiteral("1"));
-    auto* name = new QLabel(ItemNameOf(state, 1), this);
-    name->setObjectName(QStringLiteral("lblName"));
-    grid_->addWidget(name, rows_++, 1);
-    connect(item_, &QScrollBar::valueChanged, name,
-            [name, &state](int v) { name->setText(ItemNameOf(state, v)); });
+    item_ = addItemChoice(state);
     take_ = new QCheckBox(Latin1(t::TakeKeyCaption), this);
     take_->setObjectName(QStringLiteral("chkTake"));
     take_->setChecked(true);

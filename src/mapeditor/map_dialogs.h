@@ -23,6 +23,8 @@ protected:
     // A caption, a horizontal bar and the label that shows its value.
     QScrollBar* addBar(const char* caption, const char* barName, const char* labelName, int min,
                        int max, int value, const QString& labelText);
+    // The item bar with the chosen item's name in the row below it.
+    QScrollBar* addItemChoice(const ClientState& state);
     // Called by Ok; false keeps the dialog open.
     virtual bool store() = 0;
     void finishLayout();
