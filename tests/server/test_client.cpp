@@ -31,9 +31,16 @@ bool ServerProcess::start(const QStringList& extra) {
     settings.close();
     // Every test client comes from 127.0.0.1 and many tests put more players in the world than
     // one address may; the tests of that limit name it themselves.
-    if (settings.open(QIODevice::ReadWrite) &&
-        !settings.readAll().contains("max_players_per_address"))
-        settings.write("\nmax_players_per_address = 100\n");
+    // Scripted clients are silent between requests where the real one asks for its stats many
+    // times a second: on a loaded machine a long test would lose its quiet players to the
+    // silence limit. The tests of that limit name it themselves.
+    if (settings.open(QIODevice::ReadWrite)) {
+        const QByteArray named = settings.readAll();
+        if (!named.contains("max_players_per_address"))
+            settings.write("\nmax_players_per_address = 100\n");
+        if (!named.contains("silence_seconds"))
+            settings.write("\nsilence_seconds = 3600\n");
+    }
     settings.close();
     proc_.setProgram(ServerBinary());
     proc_.setArguments(QStringList{"--port", "0", "--data", dataDir_} + extra);
