@@ -18,10 +18,15 @@ namespace {
 // player in the game.
 enum class Phase { Any, Account, Game };
 
+// A request is answered either by the connections' side (accounts, characters) or by the game.
 struct Route {
     void (GameServer::*fn)(Session&, const Request&);
     Phase phase;
     int access = 0; // the lowest staff level allowed (the client's own tables)
+    void (Game::*rule)(int, const Request&) = nullptr;
+    Route(void (GameServer::*f)(Session&, const Request&), Phase p) : fn(f), phase(p) {}
+    Route(void (Game::*r)(int, const Request&), Phase p, int level = 0)
+        : fn(nullptr), phase(p), access(level), rule(r) {}
 };
 
 } // namespace
@@ -29,15 +34,16 @@ struct Route {
 // The request table: lower-case wire name, handler, and the phase it belongs to.
 struct Handlers {
     static const std::unordered_map<std::string_view, Route>& table() {
-        using G = GameServer;
+        using S = GameServer;
+        using G = Game;
         static const std::unordered_map<std::string_view, Route> t = {
-            {"newaccount", {&G::onNewAccount, Phase::Any}},
-            {"delaccount", {&G::onDelAccount, Phase::Any}},
-            {"login", {&G::onLogin, Phase::Any}},
-            {"getclasses", {&G::onGetClasses, Phase::Account}},
-            {"addchar", {&G::onAddChar, Phase::Account}},
-            {"delchar", {&G::onDelChar, Phase::Account}},
-            {"usechar", {&G::onUseChar, Phase::Account}},
+            {"newaccount", {&S::onNewAccount, Phase::Any}},
+            {"delaccount", {&S::onDelAccount, Phase::Any}},
+            {"login", {&S::onLogin, Phase::Any}},
+            {"getclasses", {&S::onGetClasses, Phase::Account}},
+            {"addchar", {&S::onAddChar, Phase::Account}},
+            {"delchar", {&S::onDelChar, Phase::Account}},
+            {"usechar", {&S::onUseChar, Phase::Account}},
             {"needmap", {&G::onNeedMap, Phase::Game}},
             {"playermove", {&G::onPlayerMove, Phase::Game}},
             {"playerdir", {&G::onPlayerDir, Phase::Game}},
@@ -106,14 +112,15 @@ struct Handlers {
 };
 
 GameServer::GameServer(ServerOptions options, QObject* parent)
-    : QObject(parent), options_(std::move(options)) {
-    clock_.start();
+    : QObject(parent), options_(std::move(options)), game_(settings_, db_, clock_, *this) {
     // Plain and TLS connections alike are announced once they are ready for requests.
     connect(&listener_, &QTcpServer::pendingConnectionAvailable, this,
             &GameServer::onNewConnection);
     connect(&saveTimer_, &QTimer::timeout, this, &GameServer::saveAll);
-    connect(&worldTimer_, &QTimer::timeout, this, &GameServer::worldTick);
-    connect(&dayTimer_, &QTimer::timeout, this, &GameServer::dayNightTick);
+    connect(&worldTimer_, &QTimer::timeout, this, [this] {
+        game_.tick();
+        flushTouched();
+    });
     connect(&reapTimer_, &QTimer::timeout, this, &GameServer::reapIdle);
     connect(&backupTimer_, &QTimer::timeout, this, [this] {
         if (nowMs() - lastBackupMs_ < settings_.backupHours * 3600'000LL)
@@ -153,19 +160,17 @@ bool GameServer::start(QString* error) {
     if (!settingsError.isEmpty())
         return fail(settingsError);
     QStringList problems;
-    if (!LoadWorld(worldDir, BuiltinCatalogue(), world_, problems))
+    if (!LoadWorld(worldDir, BuiltinCatalogue(), game_.world(), problems))
         return fail(QStringLiteral("the world has mistakes:\n") + problems.join(QLatin1Char('\n')));
     const QString dbPath = data.filePath(QStringLiteral("halvora.db"));
     const bool freshDatabase = !QFile::exists(dbPath);
     if (!db_.open(dbPath, &why))
         return fail(why);
-    if (!ApplyWorldEdits(db_.worldEdits(), world_, problems))
+    if (!ApplyWorldEdits(db_.worldEdits(), game_.world(), problems))
         return fail(QStringLiteral("the edits stored in halvora.db do not fit the world:\n") +
                     problems.join(QLatin1Char('\n')));
-    motd_ = db_.value(QStringLiteral("motd")).value_or(QString());
     bindStaffGrants(freshDatabase);
-    for (const auto& [number, map] : world_.maps)
-        spawnMapContents(number);
+    game_.begin();
     if (!options_.latencyReport.isEmpty())
         latency_.enable(options_.latencyReport);
     if ((options_.tls || settings_.tls) && !startTls(error))
@@ -177,7 +182,6 @@ bool GameServer::start(QString* error) {
                         .arg(listener_.errorString()));
     saveTimer_.start(settings_.saveSeconds * 1000);
     worldTimer_.start(rules::WorldTickMs);
-    dayTimer_.start(settings_.dayMinutes * 60 * 1000);
     reapTimer_.start(500);
     if (settings_.backupHours > 0) {
         lastBackupMs_ = nowMs();
@@ -193,36 +197,19 @@ QHostAddress GameServer::address() const {
     return listener_.serverAddress();
 }
 
-int GameServer::onlineCount() const {
-    int n = 0;
-    for (int s = 1; s <= PlayerCapacity; ++s)
-        n += players_[static_cast<std::size_t>(s)] ? 1 : 0;
-    return n;
-}
-
-OnlinePlayer* GameServer::player(int slot) {
-    return slot >= 1 && slot <= PlayerCapacity ? players_[static_cast<std::size_t>(slot)].get()
-                                               : nullptr;
-}
-const OnlinePlayer* GameServer::player(int slot) const {
-    return slot >= 1 && slot <= PlayerCapacity ? players_[static_cast<std::size_t>(slot)].get()
-                                               : nullptr;
-}
-
 int GameServer::shutDown() {
     const int inGame = onlineCount();
     listener_.close();
     saveTimer_.stop();
     worldTimer_.stop();
-    dayTimer_.stop();
     reapTimer_.stop();
     backupTimer_.stop();
     if (passwords_)
         passwords_->stop(); // answers still on their way are dropped with the sessions
     saveAll(); // one transaction for everyone, then each leaves with nothing left to save
-    for (int s = 1; s <= PlayerCapacity; ++s)
-        if (player(s))
-            leaveGame(s);
+    for (Session* s : sessions_)
+        if (s->slot)
+            leaveGame(*s);
     // A copy: nothing a socket reports while it goes may touch the list being walked.
     const std::set<Session*> all = std::exchange(sessions_, {});
     touched_.clear();
@@ -234,46 +221,6 @@ int GameServer::shutDown() {
     latency_.write();
     db_.close();
     return inGame;
-}
-
-// The stored copy of what lives only in memory while a player is online.
-void GameServer::stampForSaving(OnlinePlayer& p) const {
-    const qint64 left = p.pkUntil - nowMs();
-    p.ch.pkUntil = left > 0 ? QDateTime::currentSecsSinceEpoch() + (left + 999) / 1000 : 0;
-    p.ch.playedSeconds = playedSeconds(p);
-}
-
-qint64 GameServer::playedSeconds(const OnlinePlayer& p) const {
-    return p.playedBefore + (nowMs() - p.enteredMs) / 1000;
-}
-
-void GameServer::saveAll() {
-    std::vector<const Character*> dirty;
-    for (int s = 1; s <= PlayerCapacity; ++s)
-        if (OnlinePlayer* p = player(s); p && p->dirty) {
-            stampForSaving(*p);
-            dirty.push_back(&p->ch);
-        }
-    if (dirty.empty())
-        return;
-    if (db_.saveCharacters(dirty)) {
-        for (int s = 1; s <= PlayerCapacity; ++s)
-            if (OnlinePlayer* p = player(s))
-                p->dirty = false;
-    } else {
-        qWarning("saving players failed: %s", qPrintable(db_.lastError()));
-    }
-}
-
-void GameServer::savePlayer(int slot) {
-    OnlinePlayer* p = player(slot);
-    if (!p || !p->dirty)
-        return;
-    stampForSaving(*p);
-    if (db_.saveCharacters({&p->ch}))
-        p->dirty = false;
-    else
-        qWarning("saving %s failed: %s", qPrintable(p->ch.name), qPrintable(db_.lastError()));
 }
 
 void GameServer::onNewConnection() {
@@ -332,7 +279,7 @@ bool GameServer::admit(const QString& key) {
 void GameServer::onSessionLeaving(Session* s) {
     // Out of the world at once and saved; the account stays held until the socket is gone.
     if (s->slot)
-        leaveGame(s->slot);
+        leaveGame(*s);
     std::erase(touched_, s);
     flushTouched();
 }
@@ -341,7 +288,7 @@ void GameServer::onSessionGone(Session* s) {
     if (!sessions_.erase(s))
         return;
     if (s->slot) // cannot happen: leaving came first; kept for safety
-        leaveGame(s->slot);
+        leaveGame(*s);
     std::erase(touched_, s);
     s->deleteLater();
     flushTouched();
@@ -372,7 +319,7 @@ void GameServer::onMessage(Session& s, QByteArrayView message) {
     if (!s.requests.take(nowMs())) {
         // A flood: drop requests; a client that keeps flooding is let go.
         if (++s.dropped == 1 && s.slot)
-            notice(s.slot, Text(text::TooFast), colour::Refusal);
+            game_.notice(s.slot, Text(text::TooFast), colour::Refusal);
         if (s.dropped > 500)
             s.closeSoon();
         flushTouched();
@@ -398,18 +345,21 @@ void GameServer::onMessage(Session& s, QByteArrayView message) {
     if ((phase == Phase::Account && (s.accountId == 0 || s.slot != 0)) ||
         (phase == Phase::Game && s.slot == 0))
         return;
-    if (it->second.access > 0 && player(s.slot)->access < it->second.access) {
-        notice(s.slot, Text(text::NotAuthorized).arg(it->second.access), colour::Refusal);
+    if (it->second.access > 0 && game_.player(s.slot)->access < it->second.access) {
+        game_.notice(s.slot, Text(text::NotAuthorized).arg(it->second.access), colour::Refusal);
         flushTouched();
         return;
     }
     try {
         const MessageReader reader(fields_);
-        (this->*(it->second.fn))(s, Request(reader));
+        if (it->second.rule)
+            (game_.*(it->second.rule))(s.slot, Request(reader));
+        else
+            (this->*(it->second.fn))(s, Request(reader));
     } catch (const BadMessage&) {
         // Malformed: dropped whole; nothing was changed before the fields were read.
         if (it->second.access > 0) // staff are told, so a tool never seems to do nothing
-            notice(s.slot, Text(text::MalformedRequest), colour::Refusal);
+            game_.notice(s.slot, Text(text::MalformedRequest), colour::Refusal);
     }
     const bool broadcast = !touched_.empty();
     flushTouched();
@@ -434,31 +384,70 @@ void GameServer::flushTouched() {
         s->flush();
 }
 
-void GameServer::sendToMap(int map, const QByteArray& framed, int exceptSlot) {
-    const auto it = liveMaps_.find(map);
-    if (it == liveMaps_.end())
-        return;
-    for (int slot : it->second.players)
-        if (slot != exceptSlot)
-            if (OnlinePlayer* p = player(slot))
-                send(*p->session, framed);
-}
-
-void GameServer::sendToAll(const QByteArray& framed, int exceptSlot) {
-    for (int s = 1; s <= PlayerCapacity; ++s)
-        if (OnlinePlayer* p = player(s); p && s != exceptSlot)
-            send(*p->session, framed);
-}
-
 void GameServer::alert(Session& s, std::string_view text) {
     send(s, MessageBuilder(out::AlertMsg)
                 .text(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())))
                 .take());
 }
 
-void GameServer::notice(int slot, const QString& text, int colour) {
-    if (OnlinePlayer* p = player(slot))
-        send(*p->session, MessageBuilder(out::PlayerMsg).text(text).num(colour).take());
+qint64 ServerClock::epochSeconds() const {
+    return QDateTime::currentSecsSinceEpoch();
+}
+
+void GameServer::send(int slot, const QByteArray& framed) {
+    if (slot >= 1 && slot <= PlayerCapacity)
+        if (Session* s = bySlot_[static_cast<std::size_t>(slot)])
+            send(*s, framed);
+}
+
+void GameServer::close(int slot) {
+    if (slot >= 1 && slot <= PlayerCapacity)
+        if (Session* s = bySlot_[static_cast<std::size_t>(slot)])
+            s->closeSoon();
+}
+
+void GameServer::closeAccount(qint64 accountId, const QByteArray& framed) {
+    for (Session* other : sessions_)
+        if (other->accountId == accountId && !other->closing()) {
+            send(*other, framed);
+            other->closeSoon();
+        }
+}
+
+int GameServer::menuLevel(qint64 accountId) const {
+    int level = 0;
+    for (const Session* other : sessions_)
+        if (other->accountId == accountId && !other->slot)
+            level = std::max(level, other->accountAccess);
+    return level;
+}
+
+void GameServer::setAccountLevel(qint64 accountId, int level) {
+    for (Session* other : sessions_)
+        if (other->accountId == accountId)
+            other->accountAccess = level;
+}
+
+void GameServer::enterGame(Session& s, Character ch) {
+    const int slot = game_.freeSlot();
+    if (!slot)
+        return alert(s, text::ServerFull);
+    // A few addresses cannot fill the world.
+    int fromAddress = 0;
+    for (const Session* o : bySlot_)
+        if (o && o->addressKey() == s.addressKey())
+            ++fromAddress;
+    if (fromAddress >= settings_.maxPlayersPerAddress)
+        return alert(s, text::TooManyFromAddress);
+    s.slot = slot;
+    bySlot_[static_cast<std::size_t>(slot)] = &s;
+    game_.enterGame(slot, std::move(ch), s.accountAccess);
+}
+
+void GameServer::leaveGame(Session& s) {
+    game_.leaveGame(s.slot);
+    bySlot_[static_cast<std::size_t>(s.slot)] = nullptr;
+    s.slot = 0;
 }
 
 } // namespace halvora::server

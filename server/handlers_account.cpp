@@ -241,10 +241,12 @@ void GameServer::sendCharacterList(Session& s) {
             continue;
         }
         const bool known =
-            c->classIndex >= 0 && c->classIndex < static_cast<int>(world_.classes.size());
+            c->classIndex >= 0 && c->classIndex < static_cast<int>(game_.world().classes.size());
         b.text(c->name)
-            .trimmed(known ? world_.classes[static_cast<std::size_t>(c->classIndex)].Name.trimmed()
-                           : QString())
+            .trimmed(
+                known
+                    ? game_.world().classes[static_cast<std::size_t>(c->classIndex)].Name.trimmed()
+                    : QString())
             .num(c->level);
     }
     send(s, b.take());
@@ -252,8 +254,8 @@ void GameServer::sendCharacterList(Session& s) {
 
 void GameServer::onGetClasses(Session& s, const Request&) {
     MessageBuilder b(out::NewCharClasses);
-    b.num(static_cast<long long>(world_.classes.size()) - 1);
-    for (const ClassRecord& c : world_.classes)
+    b.num(static_cast<long long>(game_.world().classes.size()) - 1);
+    for (const ClassRecord& c : game_.world().classes)
         b.trimmed(c.Name.trimmed())
             .num(c.HP)
             .num(c.MP)
@@ -274,7 +276,7 @@ void GameServer::onAddChar(Session& s, const Request& r) {
     const int slot = r.number(4, 1, 3);
     if (!ValidName(name))
         return alert(s, text::CharNameRule);
-    if (classIndex < 0 || classIndex >= static_cast<int>(world_.classes.size()))
+    if (classIndex < 0 || classIndex >= static_cast<int>(game_.world().classes.size()))
         return alert(s, text::BadClass);
     if (db_.characterList(s.accountId)[static_cast<std::size_t>(slot)])
         return alert(s, text::SlotTaken);
@@ -282,7 +284,7 @@ void GameServer::onAddChar(Session& s, const Request& r) {
         return alert(s, text::CharNameTaken);
     if (!characterWriteAllowed(s))
         return alert(s, text::TooManyTries);
-    const ClassRecord& cls = world_.classes[static_cast<std::size_t>(classIndex)];
+    const ClassRecord& cls = game_.world().classes[static_cast<std::size_t>(classIndex)];
     Character c;
     c.accountId = s.accountId;
     c.slot = slot;
@@ -297,11 +299,11 @@ void GameServer::onAddChar(Session& s, const Request& r) {
     c.hp = cls.HP;
     c.mp = cls.MP;
     c.sp = cls.SP;
-    c.map = world_.startMap;
-    c.x = world_.startX;
-    c.y = world_.startY;
+    c.map = game_.world().startMap;
+    c.x = game_.world().startX;
+    c.y = game_.world().startY;
     int inv = 1;
-    for (const StarterItem& it : world_.starterItems)
+    for (const StarterItem& it : game_.world().starterItems)
         if (inv <= InventorySize)
             c.inventory[static_cast<std::size_t>(inv++)] = {static_cast<std::int16_t>(it.item),
                                                             it.value, 0};
@@ -335,9 +337,8 @@ void GameServer::onUseChar(Session& s, const Request& r) {
     if (!c)
         return alert(s, text::EmptySlot);
     // Two live copies of one stored row would undo each other's saves.
-    for (int i = 1; i <= PlayerCapacity; ++i)
-        if (const OnlinePlayer* o = player(i); o && o->ch.id == c->id)
-            return alert(s, text::AlreadyInWorld);
+    if (game_.characterInGame(c->id))
+        return alert(s, text::AlreadyInWorld);
     enterGame(s, std::move(*c));
 }
 

@@ -1,10 +1,9 @@
 // Fighting: player blows, NPCs that fight back and chase, deaths, drops, experience and levels.
 // The numbers come from rules.h.
-#include "game_server.h"
+#include "game.h"
 #include "net/message_builder.h"
 #include "protocol.h"
 #include "rules.h"
-#include "session.h"
 
 namespace halvora::server {
 
@@ -32,44 +31,44 @@ QString NpcName(const World& w, int num) {
 
 } // namespace
 
-bool GameServer::ready(Session& s) {
-    OnlinePlayer* p = player(s.slot);
+bool Game::ready(int self) {
+    OnlinePlayer* p = player(self);
     if (!p)
         return false;
     if (p->awaitingMap) {
-        notice(s.slot, Text(text::WaitForMap), colour::Refusal);
+        notice(self, Text(text::WaitForMap), colour::Refusal);
         return false;
     }
     if (p->ch.hp <= 0) {
-        notice(s.slot, Text(text::NotAlive), colour::Refusal);
+        notice(self, Text(text::NotAlive), colour::Refusal);
         return false;
     }
     return true;
 }
 
-bool GameServer::isPlayerKiller(int slot) const {
+bool Game::isPlayerKiller(int slot) const {
     const OnlinePlayer* p = player(slot);
     return p && p->pkUntil > nowMs();
 }
 
-void GameServer::sendStats(int slot) {
+void Game::sendStats(int slot) {
     OnlinePlayer* p = player(slot);
     if (!p)
         return;
     const rules::Stats st = rules::EffectiveStats(p->ch, world_);
-    send(*p->session, MessageBuilder(out::PicRStats)
-                          .num(p->ch.level)
-                          .num(rules::ExpToNextLevel(p->ch))
-                          .num(st.str)
-                          .num(st.def)
-                          .num(st.magi)
-                          .num(st.speed)
-                          .num(rules::CriticalChance(st.speed))
-                          .num(rules::BlockChance(st.def))
-                          .take());
+    send(slot, MessageBuilder(out::PicRStats)
+                   .num(p->ch.level)
+                   .num(rules::ExpToNextLevel(p->ch))
+                   .num(st.str)
+                   .num(st.def)
+                   .num(st.magi)
+                   .num(st.speed)
+                   .num(rules::CriticalChance(st.speed))
+                   .num(rules::BlockChance(st.def))
+                   .take());
 }
 
-void GameServer::refreshMaxVitals(int slot) {
+void Game::refreshMaxVitals(int slot) {
     OnlinePlayer& p = *player(slot);
     const ClassRecord& cls = ClassOf(world_, p.ch);
     p.maxHp = rules::MaxHp(p.ch, cls);
@@ -82,7 +81,7 @@ void GameServer::refreshMaxVitals(int slot) {
 
 // The first NPC or player straight ahead within `reach` tiles; walls and closed doors stop
 // the look.
-int GameServer::npcFaced(const OnlinePlayer& p, int reach, int* playerSlot) {
+int Game::npcFaced(const OnlinePlayer& p, int reach, int* playerSlot) {
     *playerSlot = 0;
     const MapRecord* m = world_.map(p.ch.map);
     const LiveMap& lm = live(p.ch.map);
@@ -110,7 +109,7 @@ int GameServer::npcFaced(const OnlinePlayer& p, int reach, int* playerSlot) {
     return 0;
 }
 
-bool GameServer::mayHurt(int attacker, int victim, bool tell) {
+bool Game::mayHurt(int attacker, int victim, bool tell) {
     const OnlinePlayer* a = player(attacker);
     const OnlinePlayer* v = player(victim);
     if (!a || !v || a->ch.map != v->ch.map || v->ch.hp <= 0)
@@ -124,15 +123,15 @@ bool GameServer::mayHurt(int attacker, int victim, bool tell) {
     return true;
 }
 
-void GameServer::onAttack(Session& s, const Request&) {
-    if (!ready(s))
+void Game::onAttack(int self, const Request&) {
+    if (!ready(self))
         return;
-    OnlinePlayer& p = *player(s.slot);
+    OnlinePlayer& p = *player(self);
     const qint64 now = nowMs();
     if (now - p.lastActionMs < rules::ActionCooldownMs)
         return; // the client keeps the same pace; a faster one only loses the blow
     p.lastActionMs = now;
-    sendToMap(p.ch.map, MessageBuilder(out::Attack).num(s.slot).take(), s.slot);
+    sendToMap(p.ch.map, MessageBuilder(out::Attack).num(self).take(), self);
     int victim = 0;
     const int k = npcFaced(p, 1, &victim);
     const rules::Stats mine = rules::EffectiveStats(p.ch, world_);
@@ -140,7 +139,7 @@ void GameServer::onAttack(Session& s, const Request&) {
         const LiveNpc& n = live(p.ch.map).npcs[static_cast<std::size_t>(k)];
         const NpcRecord& def = *world_.npc(n.num);
         if (def.Behavior == NpcShopKeeper || (def.Behavior == NpcFriendly && def.ExpGiven == 0))
-            return notice(s.slot, Text(text::NoFight).arg(NpcName(world_, n.num)), colour::Info);
+            return notice(self, Text(text::NoFight).arg(NpcName(world_, n.num)), colour::Info);
         const rules::Blow b =
             rules::Strike(rules::PlayerAttack(p.ch, world_), rules::NpcDefence(def),
                           rules::CriticalChance(mine.speed), rules::BlockChance(def.Def) / 2,
@@ -148,19 +147,19 @@ void GameServer::onAttack(Session& s, const Request&) {
                           static_cast<int>(rng_.bounded(100)));
         const QString name = NpcName(world_, n.num);
         if (b.blocked) {
-            notice(s.slot, Text(text::NpcBlocksBlow).arg(name), colour::Info);
+            notice(self, Text(text::NpcBlocksBlow).arg(name), colour::Info);
         } else {
-            notice(s.slot,
+            notice(self,
                    Text(text::YouHitNpc)
                        .arg(b.critical ? Text(text::CriticalHit) : QString(), name)
                        .arg(b.damage),
                    colour::Hit);
-            wearOut(s.slot, true);
+            wearOut(self, true);
         }
-        hurtNpc(p.ch.map, k, b.damage, s.slot);
+        hurtNpc(p.ch.map, k, b.damage, self);
         return;
     }
-    if (!victim || !mayHurt(s.slot, victim, true))
+    if (!victim || !mayHurt(self, victim, true))
         return;
     OnlinePlayer& v = *player(victim);
     const rules::Stats theirs = rules::EffectiveStats(v.ch, world_);
@@ -170,24 +169,24 @@ void GameServer::onAttack(Session& s, const Request&) {
                       static_cast<int>(rng_.bounded(100)), static_cast<int>(rng_.bounded(100)),
                       static_cast<int>(rng_.bounded(100)));
     if (b.blocked) {
-        notice(s.slot, Text(text::PlayerBlocksBlow).arg(v.ch.name), colour::Info);
+        notice(self, Text(text::PlayerBlocksBlow).arg(v.ch.name), colour::Info);
         notice(victim, Text(text::YouBlockPlayer).arg(p.ch.name), colour::Info);
         return;
     }
-    markAttacker(s.slot, victim);
-    notice(s.slot,
+    markAttacker(self, victim);
+    notice(self,
            Text(text::YouHitPlayer)
                .arg(b.critical ? Text(text::CriticalHit) : QString(), v.ch.name)
                .arg(b.damage),
            colour::Hit);
     notice(victim, Text(text::PlayerHitsYou).arg(p.ch.name).arg(b.damage), colour::Hurt);
-    wearOut(s.slot, true);
+    wearOut(self, true);
     wearOut(victim, false);
-    hurtPlayer(victim, b.damage, s.slot, 0);
+    hurtPlayer(victim, b.damage, self, 0);
 }
 
 // Attacking an unmarked player outside arenas and wars marks the attacker for a while.
-void GameServer::markAttacker(int attacker, int victim) {
+void Game::markAttacker(int attacker, int victim) {
     OnlinePlayer* a = player(attacker);
     const MapRecord* m = a ? world_.map(a->ch.map) : nullptr;
     if (!m || m->Moral != MoralNone || isPlayerKiller(victim))
@@ -201,7 +200,7 @@ void GameServer::markAttacker(int attacker, int victim) {
     }
 }
 
-void GameServer::hurtNpc(int map, int k, int damage, int attacker) {
+void Game::hurtNpc(int map, int k, int damage, int attacker) {
     LiveNpc& n = live(map).npcs[static_cast<std::size_t>(k)];
     if (!n.num)
         return;
@@ -250,7 +249,7 @@ void GameServer::hurtNpc(int map, int k, int damage, int attacker) {
     }
 }
 
-void GameServer::hurtPlayer(int victim, int damage, int attacker, int npcNum) {
+void Game::hurtPlayer(int victim, int damage, int attacker, int npcNum) {
     OnlinePlayer* v = player(victim);
     if (!v || v->ch.hp <= 0)
         return;
@@ -258,10 +257,10 @@ void GameServer::hurtPlayer(int victim, int damage, int attacker, int npcNum) {
     v->dirty = true;
     if (v->ch.hp <= 0)
         return killPlayer(victim, attacker, npcNum);
-    send(*v->session, MessageBuilder(out::PlayerHp).num(v->maxHp).num(v->ch.hp).take());
+    send(victim, MessageBuilder(out::PlayerHp).num(v->maxHp).num(v->ch.hp).take());
 }
 
-void GameServer::killPlayer(int victim, int attacker, int npcNum) {
+void Game::killPlayer(int victim, int attacker, int npcNum) {
     OnlinePlayer* v = player(victim);
     if (!v)
         return;
@@ -307,7 +306,7 @@ void GameServer::killPlayer(int victim, int attacker, int npcNum) {
     sendStats(victim);
 }
 
-void GameServer::gainExp(int slot, qint64 exp) {
+void Game::gainExp(int slot, qint64 exp) {
     OnlinePlayer* p = player(slot);
     if (!p || exp <= 0)
         return;
@@ -337,7 +336,7 @@ void GameServer::gainExp(int slot, qint64 exp) {
     sendStats(slot); // on disk with the next periodic save
 }
 
-void GameServer::wearOut(int slot, bool weapon) {
+void Game::wearOut(int slot, bool weapon) {
     OnlinePlayer* p = player(slot);
     if (!p)
         return;
@@ -375,7 +374,7 @@ void GameServer::wearOut(int slot, bool weapon) {
     sendStats(slot);
 }
 
-void GameServer::npcTick(int map, LiveMap& lm, qint64 now) {
+void Game::npcTick(int map, LiveMap& lm, qint64 now) {
     for (int k = 1; k <= MapNpcCapacity; ++k) {
         LiveNpc& n = lm.npcs[static_cast<std::size_t>(k)];
         if (!n.num) {
@@ -411,12 +410,11 @@ void GameServer::npcTick(int map, LiveMap& lm, qint64 now) {
             if (n.target) {
                 n.nextBlowMs = std::max(n.nextBlowMs, now + rules::NpcAttackMs(def) / 2);
                 if (!def.AttackSay.isBlank())
-                    send(*player(n.target)->session,
-                         MessageBuilder(out::SayMsg)
-                             .text(Text(text::SayLine)
-                                       .arg(def.Name.trimmed(), def.AttackSay.trimmed()))
-                             .num(colour::NpcSay)
-                             .take());
+                    send(n.target, MessageBuilder(out::SayMsg)
+                                       .text(Text(text::SayLine)
+                                                 .arg(def.Name.trimmed(), def.AttackSay.trimmed()))
+                                       .num(colour::NpcSay)
+                                       .take());
             }
         }
         if (!n.target)
@@ -481,7 +479,7 @@ void GameServer::npcTick(int map, LiveMap& lm, qint64 now) {
     }
 }
 
-void GameServer::leftMap(int slot, int map) {
+void Game::leftMap(int slot, int map) {
     OnlinePlayer* p = player(slot);
     if (!p)
         return;
@@ -497,8 +495,7 @@ void GameServer::leftMap(int slot, int map) {
     }
 }
 
-int GameServer::dropOnMap(int map, int x, int y, int item, int value, int durability,
-                          bool expires) {
+int Game::dropOnMap(int map, int x, int y, int item, int value, int durability, bool expires) {
     LiveMap& lm = live(map);
     for (int i = 1; i <= MapItemCapacity; ++i) {
         MapItemSlot& it = lm.items[static_cast<std::size_t>(i)];

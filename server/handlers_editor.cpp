@@ -1,9 +1,8 @@
 // The content editors and the map editor: lists, records for editing, and uploads that are
 // checked, stored in the database, and announced to everyone they concern.
-#include "game_server.h"
+#include "game.h"
 #include "net/record_wire.h"
 #include "protocol.h"
-#include "session.h"
 #include "world_edits.h"
 
 namespace halvora::server {
@@ -16,7 +15,7 @@ QByteArray List(std::string_view name) {
 
 } // namespace
 
-bool GameServer::storeEdit(int slot, const QString& kind, int number, const QByteArray& fields) {
+bool Game::storeEdit(int slot, const QString& kind, int number, const QByteArray& fields) {
     if (db_.saveWorldEdit({kind, number, fields}))
         return true;
     qWarning("saving the edit of %s %d failed: %s", qPrintable(kind), number,
@@ -25,52 +24,52 @@ bool GameServer::storeEdit(int slot, const QString& kind, int number, const QByt
     return false;
 }
 
-void GameServer::onRequestEditItem(Session& s, const Request&) {
-    send(s, List(out::ItemEditor));
+void Game::onRequestEditItem(int self, const Request&) {
+    send(self, List(out::ItemEditor));
 }
-void GameServer::onRequestEditNpc(Session& s, const Request&) {
-    send(s, List(out::NpcEditor));
+void Game::onRequestEditNpc(int self, const Request&) {
+    send(self, List(out::NpcEditor));
 }
-void GameServer::onRequestEditShop(Session& s, const Request&) {
-    send(s, List(out::ShopEditor));
+void Game::onRequestEditShop(int self, const Request&) {
+    send(self, List(out::ShopEditor));
 }
-void GameServer::onRequestEditSpell(Session& s, const Request&) {
-    send(s, List(out::SpellEditor));
+void Game::onRequestEditSpell(int self, const Request&) {
+    send(self, List(out::SpellEditor));
 }
 
-void GameServer::onRequestEditMap(Session& s, const Request&) {
-    if (!mapReady(s.slot))
+void Game::onRequestEditMap(int self, const Request&) {
+    if (!mapReady(self))
         return;
-    player(s.slot)->mapEditorOpen = true;
-    send(s, List(out::EditMap));
+    player(self)->mapEditorOpen = true;
+    send(self, List(out::EditMap));
 }
 
-void GameServer::onEditItem(Session& s, const Request& r) {
+void Game::onEditItem(int self, const Request& r) {
     const int n = r.number(1, 1, ItemCapacity);
     MessageBuilder b(out::EditItem);
     EncodeItemFields(b.num(n), world_.items[static_cast<std::size_t>(n)]);
-    send(s, b.take());
+    send(self, b.take());
 }
 
-void GameServer::onEditNpc(Session& s, const Request& r) {
+void Game::onEditNpc(int self, const Request& r) {
     const int n = r.number(1, 1, NpcCapacity);
     MessageBuilder b(out::EditNpc);
     EncodeNpcFields(b.num(n), world_.npcs[static_cast<std::size_t>(n)]);
-    send(s, b.take());
+    send(self, b.take());
 }
 
-void GameServer::onEditShop(Session& s, const Request& r) {
+void Game::onEditShop(int self, const Request& r) {
     const int n = r.number(1, 1, ShopCapacity);
     MessageBuilder b(out::EditShop);
     EncodeShopFields(b.num(n), world_.shops[static_cast<std::size_t>(n)]);
-    send(s, b.take());
+    send(self, b.take());
 }
 
-void GameServer::onEditSpell(Session& s, const Request& r) {
+void Game::onEditSpell(int self, const Request& r) {
     const int n = r.number(1, 1, SpellCapacity);
     MessageBuilder b(out::EditSpell);
     EncodeSpellFields(b.num(n), world_.spells[static_cast<std::size_t>(n)]);
-    send(s, b.take());
+    send(self, b.take());
 }
 
 // Reads an upload with `read`; a malformed one or one the world cannot hold is answered with
@@ -91,7 +90,7 @@ static bool ReadUpload(const Request& r, const char* what, Read read, int& n, R&
     return false;
 }
 
-void GameServer::onSaveItem(Session& s, const Request& r) {
+void Game::onSaveItem(int self, const Request& r) {
     int n = 0;
     ItemRecord it;
     QString refusal;
@@ -99,8 +98,8 @@ void GameServer::onSaveItem(Session& s, const Request& r) {
         return ReadItemEdit(q, world_, num, o, p);
     };
     if (!ReadUpload(r, "Item", read, n, it, refusal))
-        return notice(s.slot, refusal, colour::Refusal);
-    if (!storeEdit(s.slot, QStringLiteral("item"), n, StoredItem(n, it)))
+        return notice(self, refusal, colour::Refusal);
+    if (!storeEdit(self, QStringLiteral("item"), n, StoredItem(n, it)))
         return;
     world_.items[static_cast<std::size_t>(n)] = it;
     sendToAll(MessageBuilder(out::UpdateItem)
@@ -111,10 +110,10 @@ void GameServer::onSaveItem(Session& s, const Request& r) {
                   .num(it.BonusStat)
                   .num(it.BonusAmount)
                   .take());
-    staffReply(s.slot, Text(text::ItemSaved).arg(n).arg(it.Name.trimmed()));
+    staffReply(self, Text(text::ItemSaved).arg(n).arg(it.Name.trimmed()));
 }
 
-void GameServer::onSaveNpc(Session& s, const Request& r) {
+void Game::onSaveNpc(int self, const Request& r) {
     int n = 0;
     NpcRecord npc;
     QString refusal;
@@ -122,16 +121,16 @@ void GameServer::onSaveNpc(Session& s, const Request& r) {
         return ReadNpcEdit(q, world_, num, o, p);
     };
     if (!ReadUpload(r, "NPC", read, n, npc, refusal))
-        return notice(s.slot, refusal, colour::Refusal);
-    if (!storeEdit(s.slot, QStringLiteral("npc"), n, StoredNpc(n, npc)))
+        return notice(self, refusal, colour::Refusal);
+    if (!storeEdit(self, QStringLiteral("npc"), n, StoredNpc(n, npc)))
         return;
     world_.npcs[static_cast<std::size_t>(n)] = npc;
     sendToAll(
         MessageBuilder(out::UpdateNpc).num(n).trimmed(npc.Name.trimmed()).num(npc.Sprite).take());
-    staffReply(s.slot, Text(text::NpcSaved).arg(n).arg(npc.Name.trimmed()));
+    staffReply(self, Text(text::NpcSaved).arg(n).arg(npc.Name.trimmed()));
 }
 
-void GameServer::onSaveShop(Session& s, const Request& r) {
+void Game::onSaveShop(int self, const Request& r) {
     int n = 0;
     ShopRecord shop;
     QString refusal;
@@ -139,15 +138,15 @@ void GameServer::onSaveShop(Session& s, const Request& r) {
         return ReadShopEdit(q, world_, num, o, p);
     };
     if (!ReadUpload(r, "Shop", read, n, shop, refusal))
-        return notice(s.slot, refusal, colour::Refusal);
-    if (!storeEdit(s.slot, QStringLiteral("shop"), n, StoredShop(n, shop)))
+        return notice(self, refusal, colour::Refusal);
+    if (!storeEdit(self, QStringLiteral("shop"), n, StoredShop(n, shop)))
         return;
     world_.shops[static_cast<std::size_t>(n)] = shop;
     sendToAll(MessageBuilder(out::UpdateShop).num(n).trimmed(shop.Name.trimmed()).take());
-    staffReply(s.slot, Text(text::ShopSaved).arg(n).arg(shop.Name.trimmed()));
+    staffReply(self, Text(text::ShopSaved).arg(n).arg(shop.Name.trimmed()));
 }
 
-void GameServer::onSaveSpell(Session& s, const Request& r) {
+void Game::onSaveSpell(int self, const Request& r) {
     int n = 0;
     SpellRecord spell;
     QString refusal;
@@ -155,18 +154,18 @@ void GameServer::onSaveSpell(Session& s, const Request& r) {
         return ReadSpellEdit(q, world_, num, o, p);
     };
     if (!ReadUpload(r, "Spell", read, n, spell, refusal))
-        return notice(s.slot, refusal, colour::Refusal);
-    if (!storeEdit(s.slot, QStringLiteral("spell"), n, StoredSpell(n, spell)))
+        return notice(self, refusal, colour::Refusal);
+    if (!storeEdit(self, QStringLiteral("spell"), n, StoredSpell(n, spell)))
         return;
     world_.spells[static_cast<std::size_t>(n)] = spell;
     sendToAll(MessageBuilder(out::UpdateSpell).num(n).trimmed(spell.Name.trimmed()).take());
-    staffReply(s.slot, Text(text::SpellSaved).arg(n).arg(spell.Name.trimmed()));
+    staffReply(self, Text(text::SpellSaved).arg(n).arg(spell.Name.trimmed()));
 }
 
-void GameServer::onMapData(Session& s, const Request& r) {
-    if (!mapReady(s.slot))
+void Game::onMapData(int self, const Request& r) {
+    if (!mapReady(self))
         return;
-    const int here = player(s.slot)->ch.map;
+    const int here = player(self)->ch.map;
     int n = 0;
     MapRecord m = *world_.map(here); // keeps the revision the clients hold
     QString refusal;
@@ -179,14 +178,14 @@ void GameServer::onMapData(Session& s, const Request& r) {
         return ReadMapEdit(q, world_, num, o, p);
     };
     if (!ReadUpload(r, "Map", read, n, m, refusal))
-        return notice(s.slot, refusal, colour::Refusal);
+        return notice(self, refusal, colour::Refusal);
     m.Revision = NextRevision(m.Revision);
-    if (!storeEdit(s.slot, QStringLiteral("map"), n, StoredMap(n, m)))
+    if (!storeEdit(self, QStringLiteral("map"), n, StoredMap(n, m)))
         return;
     world_.maps[n] = m;
     spawnMapContents(n);
     resendMap(n);
-    staffReply(s.slot, Text(text::MapSaved).arg(n).arg(m.Name.trimmed()).arg(m.Revision));
+    staffReply(self, Text(text::MapSaved).arg(n).arg(m.Name.trimmed()).arg(m.Revision));
 }
 
 } // namespace halvora::server

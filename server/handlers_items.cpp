@@ -1,9 +1,8 @@
 // Using and dropping items: potions, equipment, spell scrolls, keys; worn slots.
-#include "game_server.h"
+#include "game.h"
 #include "net/message_builder.h"
 #include "protocol.h"
 #include "rules.h"
-#include "session.h"
 
 namespace halvora::server {
 
@@ -45,42 +44,42 @@ void UseOne(InventorySlot& slot) {
 
 } // namespace
 
-void GameServer::sendInvSlot(int slot, int invSlot) {
+void Game::sendInvSlot(int slot, int invSlot) {
     OnlinePlayer* p = player(slot);
     if (!p || invSlot < 1 || invSlot > InventorySize)
         return;
     const InventorySlot& it = p->ch.inventory[static_cast<std::size_t>(invSlot)];
-    send(*p->session, MessageBuilder(out::PlayerInvUpdate)
-                          .num(invSlot)
-                          .num(it.ItemNum)
-                          .num(it.Value)
-                          .num(it.Durability)
-                          .take());
+    send(slot, MessageBuilder(out::PlayerInvUpdate)
+                   .num(invSlot)
+                   .num(it.ItemNum)
+                   .num(it.Value)
+                   .num(it.Durability)
+                   .take());
 }
 
-void GameServer::sendWorn(int slot) {
+void Game::sendWorn(int slot) {
     OnlinePlayer* p = player(slot);
     if (!p)
         return;
     MessageBuilder b(out::PlayerWornEq);
     for (int w : p->ch.worn)
         b.num(w);
-    send(*p->session, b.take());
-    send(*p->session, MessageBuilder(out::PlayerStats)
-                          .num(p->ch.str)
-                          .num(p->ch.def)
-                          .num(p->ch.speed)
-                          .num(p->ch.magi)
-                          .take());
+    send(slot, b.take());
+    send(slot, MessageBuilder(out::PlayerStats)
+                   .num(p->ch.str)
+                   .num(p->ch.def)
+                   .num(p->ch.speed)
+                   .num(p->ch.magi)
+                   .take());
 }
 
-void GameServer::takeOff(OnlinePlayer& p, int invSlot) {
+void Game::takeOff(OnlinePlayer& p, int invSlot) {
     for (int& w : p.ch.worn)
         if (w == invSlot)
             w = 0;
 }
 
-int GameServer::countItem(const OnlinePlayer& p, int item) const {
+int Game::countItem(const OnlinePlayer& p, int item) const {
     qint64 n = 0;
     for (int s = 1; s <= InventorySize; ++s)
         if (const InventorySlot& it = p.ch.inventory[static_cast<std::size_t>(s)];
@@ -90,7 +89,7 @@ int GameServer::countItem(const OnlinePlayer& p, int item) const {
 }
 
 // Takes `amount` of an item from the player's slots (the caller has counted them).
-void GameServer::takeItem(int slot, int item, int amount) {
+void Game::takeItem(int slot, int item, int amount) {
     OnlinePlayer& p = *player(slot);
     for (int s = 1; s <= InventorySize && amount > 0; ++s) {
         InventorySlot& it = p.ch.inventory[static_cast<std::size_t>(s)];
@@ -111,36 +110,36 @@ void GameServer::takeItem(int slot, int item, int amount) {
     p.dirty = true;
 }
 
-void GameServer::onUseItem(Session& s, const Request& r) {
+void Game::onUseItem(int self, const Request& r) {
     const int invSlot = r.number(1, 1, InventorySize);
-    if (!ready(s))
+    if (!ready(self))
         return;
-    OnlinePlayer& p = *player(s.slot);
+    OnlinePlayer& p = *player(self);
     InventorySlot& slot = p.ch.inventory[static_cast<std::size_t>(invSlot)];
     const ItemRecord* def = world_.item(slot.ItemNum);
     if (!def || def->Name.isBlank())
-        return notice(s.slot, Text(text::EmptyInventorySlot), colour::Refusal);
+        return notice(self, Text(text::EmptyInventorySlot), colour::Refusal);
     const QString name = def->Name.trimmed();
     auto done = [&](const QString& what, int colour) {
         p.dirty = true;
-        sendInvSlot(s.slot, invSlot);
-        notice(s.slot, what, colour);
+        sendInvSlot(self, invSlot);
+        notice(self, what, colour);
     };
     if (IsEquipmentKind(def->Kind)) {
         const auto e = static_cast<std::size_t>(EquipSlotOf(def->Kind));
         if (p.ch.worn[e] == invSlot) {
             p.ch.worn[e] = 0;
-            notice(s.slot, Text(text::TakeOff).arg(name), colour::Info);
+            notice(self, Text(text::TakeOff).arg(name), colour::Info);
         } else {
             if (slot.Durability <= 0)
                 slot.Durability = static_cast<std::int16_t>(std::max<int>(1, def->Arg1));
             p.ch.worn[e] = invSlot;
-            notice(s.slot, Text(text::PutOn).arg(name), colour::Info);
+            notice(self, Text(text::PutOn).arg(name), colour::Info);
         }
         p.dirty = true;
-        sendWorn(s.slot);
-        refreshMaxVitals(s.slot);
-        sendStats(s.slot);
+        sendWorn(self);
+        refreshMaxVitals(self);
+        sendStats(self);
         return;
     }
     if (IsPotionKind(def->Kind)) {
@@ -157,9 +156,9 @@ void GameServer::onUseItem(Session& s, const Request& r) {
         done(add ? Text(text::Drink).arg(name) : Text(text::DrinkFoul).arg(name),
              add ? colour::Info : colour::Hurt);
         if (vital == 0 && v <= 0)
-            return killPlayer(s.slot, 0, 0);
+            return killPlayer(self, 0, 0);
         v = std::max(0, v);
-        send(s, MessageBuilder(names[vital]).num(max[vital]).num(v).take());
+        send(self, MessageBuilder(names[vital]).num(max[vital]).num(v).take());
         return;
     }
     switch (def->Kind) {
@@ -169,23 +168,23 @@ void GameServer::onUseItem(Session& s, const Request& r) {
                                     ? &world_.spells[static_cast<std::size_t>(spell)]
                                     : nullptr;
         if (!sp || sp->Name.isBlank())
-            return notice(s.slot, Text(text::ScrollBlank).arg(name), colour::Refusal);
+            return notice(self, Text(text::ScrollBlank).arg(name), colour::Refusal);
         const QString spellName = sp->Name.trimmed();
         if (sp->ClassReq > 0 && sp->ClassReq - 1 != p.ch.classIndex &&
             sp->ClassReq - 1 < static_cast<int>(world_.classes.size()))
-            return notice(s.slot,
+            return notice(self,
                           Text(text::OnlyClassLearns)
                               .arg(world_.classes[sp->ClassReq - 1u].Name.trimmed(), spellName),
                           colour::Refusal);
         int freeSlot = 0;
         for (int i = SpellListSize; i >= 1; --i) {
             if (p.ch.spells[static_cast<std::size_t>(i)] == spell)
-                return notice(s.slot, Text(text::AlreadyKnown).arg(spellName), colour::Refusal);
+                return notice(self, Text(text::AlreadyKnown).arg(spellName), colour::Refusal);
             if (!p.ch.spells[static_cast<std::size_t>(i)])
                 freeSlot = i;
         }
         if (!freeSlot)
-            return notice(s.slot, Text(text::NoRoomForSpells), colour::Refusal);
+            return notice(self, Text(text::NoRoomForSpells), colour::Refusal);
         p.ch.spells[static_cast<std::size_t>(freeSlot)] = spell;
         UseOne(slot);
         done(Text(text::YouLearn).arg(spellName), colour::Arrival);
@@ -198,35 +197,35 @@ void GameServer::onUseItem(Session& s, const Request& r) {
         const MapRecord& m = *world_.map(p.ch.map);
         if (!MapRecord::InBounds(x, y) || m.tile(x, y).Attribute != TileKey ||
             m.tile(x, y).Arg1 != slot.ItemNum)
-            return notice(s.slot, Text(text::KeyFitsNothing), colour::Info);
+            return notice(self, Text(text::KeyFitsNothing), colour::Info);
         openDoor(p.ch.map, x, y);
         if (m.tile(x, y).Arg2 == 1) {
             UseOne(slot);
             done(Text(text::DoorOpensKeyStays), colour::Info);
         } else {
-            notice(s.slot, Text(text::DoorOpens), colour::Info);
+            notice(self, Text(text::DoorOpens), colour::Info);
         }
-        savePlayer(s.slot);
+        savePlayer(self);
         return;
     }
     case ItemCurrency:
-        return notice(s.slot, Text(text::MoneyIsForShops), colour::Info);
+        return notice(self, Text(text::MoneyIsForShops), colour::Info);
     default:
-        return notice(s.slot, Text(text::CannotUse).arg(name), colour::Info);
+        return notice(self, Text(text::CannotUse).arg(name), colour::Info);
     }
 }
 
-void GameServer::onMapDropItem(Session& s, const Request& r) {
+void Game::onMapDropItem(int self, const Request& r) {
     const int invSlot = r.number(1, 1, InventorySize);
     const int amount = r.number(2, 0, 2'000'000'000);
-    if (!ready(s) || !itemMoveAllowed(s.slot))
+    if (!ready(self) || !itemMoveAllowed(self))
         return;
-    OnlinePlayer& p = *player(s.slot);
+    OnlinePlayer& p = *player(self);
     // What a new character starts with (or buys with it) stays with it for a while: creating,
     // dropping and deleting characters over and over mints nothing for another one.
     const qint64 holdSeconds = settings_.newCharacterDropMinutes * 60LL;
     if (const qint64 played = playedSeconds(p); played < holdSeconds)
-        return notice(s.slot,
+        return notice(self,
                       Text(text::NewCharacterKeepsGoods)
                           .arg(settings_.newCharacterDropMinutes)
                           .arg((holdSeconds - played + 59) / 60),
@@ -234,18 +233,18 @@ void GameServer::onMapDropItem(Session& s, const Request& r) {
     InventorySlot& slot = p.ch.inventory[static_cast<std::size_t>(invSlot)];
     const ItemRecord* def = world_.item(slot.ItemNum);
     if (!def || def->Name.isBlank())
-        return notice(s.slot, Text(text::EmptyInventorySlot), colour::Refusal);
+        return notice(self, Text(text::EmptyInventorySlot), colour::Refusal);
     const MapRecord& m = *world_.map(p.ch.map);
     if (m.tile(p.ch.x, p.ch.y).Attribute == TileWarp)
-        return notice(s.slot, Text(text::NoRoomToDrop), colour::Refusal);
+        return notice(self, Text(text::NoRoomToDrop), colour::Refusal);
     // Currency splits: the amount asked for (at least 1, at most what is held); other items
     // go whole.
     const bool currency = def->Kind == ItemCurrency;
     const int held = std::max(1, slot.Value);
     const int dropped = currency ? std::clamp(amount, 1, held) : slot.Value;
     if (!dropOnMap(p.ch.map, p.ch.x, p.ch.y, slot.ItemNum, dropped, slot.Durability, true))
-        return notice(s.slot, Text(text::NoRoomToDrop), colour::Refusal);
-    notice(s.slot,
+        return notice(self, Text(text::NoRoomToDrop), colour::Refusal);
+    notice(self,
            currency || dropped > 1 ? Text(text::DropAmount).arg(dropped).arg(def->Name.trimmed())
                                    : Text(text::DropOne).arg(def->Name.trimmed()),
            colour::Info);
@@ -257,16 +256,16 @@ void GameServer::onMapDropItem(Session& s, const Request& r) {
         slot = {};
     }
     p.dirty = true;
-    sendInvSlot(s.slot, invSlot);
+    sendInvSlot(self, invSlot);
     if (wasWorn) {
-        sendWorn(s.slot);
-        refreshMaxVitals(s.slot);
-        sendStats(s.slot);
+        sendWorn(self);
+        refreshMaxVitals(self);
+        sendStats(self);
     }
-    savePlayer(s.slot);
+    savePlayer(self);
 }
 
-bool GameServer::itemMoveAllowed(int slot) {
+bool Game::itemMoveAllowed(int slot) {
     OnlinePlayer& p = *player(slot);
     if (p.itemMoves.take(nowMs())) {
         p.itemMovesTold = false;

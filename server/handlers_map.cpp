@@ -1,15 +1,13 @@
 // Entering and leaving the game, the map transfer, and movement.
-#include "game_server.h"
+#include "game.h"
 #include "net/map_wire.h"
 #include "net/message_builder.h"
 #include "protocol.h"
 #include "rules.h"
-#include "session.h"
-#include <QDateTime>
 
 namespace halvora::server {
 
-QByteArray GameServer::playerData(int slot) const {
+QByteArray Game::playerData(int slot) const {
     const OnlinePlayer* p = player(slot);
     MessageBuilder b(out::PlayerData);
     b.num(slot);
@@ -26,16 +24,16 @@ QByteArray GameServer::playerData(int slot) const {
         .take();
 }
 
-void GameServer::sendVitals(int slot) {
+void Game::sendVitals(int slot) {
     OnlinePlayer* p = player(slot);
     if (!p)
         return;
-    send(*p->session, MessageBuilder(out::PlayerHp).num(p->maxHp).num(p->ch.hp).take());
-    send(*p->session, MessageBuilder(out::PlayerMp).num(p->maxMp).num(p->ch.mp).take());
-    send(*p->session, MessageBuilder(out::PlayerSp).num(p->maxSp).num(p->ch.sp).take());
+    send(slot, MessageBuilder(out::PlayerHp).num(p->maxHp).num(p->ch.hp).take());
+    send(slot, MessageBuilder(out::PlayerMp).num(p->maxMp).num(p->ch.mp).take());
+    send(slot, MessageBuilder(out::PlayerSp).num(p->maxSp).num(p->ch.sp).take());
 }
 
-bool GameServer::tileFreeForPlayer(int map, int x, int y, int exceptSlot) const {
+bool Game::tileFreeForPlayer(int map, int x, int y, int exceptSlot) const {
     const MapRecord* m = world_.map(map);
     if (!m || !MapRecord::InBounds(x, y))
         return false;
@@ -54,23 +52,11 @@ bool GameServer::tileFreeForPlayer(int map, int x, int y, int exceptSlot) const 
     return true;
 }
 
-void GameServer::enterGame(Session& s, Character ch) {
-    int slot = 0;
-    for (int i = 1; i <= PlayerCapacity && !slot; ++i)
-        if (!players_[static_cast<std::size_t>(i)])
-            slot = i;
-    if (!slot)
-        return alert(s, text::ServerFull);
-    // A few addresses cannot fill the world.
-    int fromAddress = 0;
-    for (int i = 1; i <= PlayerCapacity; ++i)
-        if (const OnlinePlayer* o = player(i); o && o->session->addressKey() == s.addressKey())
-            ++fromAddress;
-    if (fromAddress >= settings_.maxPlayersPerAddress)
-        return alert(s, text::TooManyFromAddress);
+void Game::enterGame(int slot, Character ch, int access) {
+    if (!slot || players_[static_cast<std::size_t>(slot)])
+        return;
     auto p = std::make_unique<OnlinePlayer>();
-    p->session = &s;
-    p->access = s.accountAccess;
+    p->access = access;
     const std::size_t ci =
         static_cast<std::size_t>(std::clamp(ch.classIndex, 0, int(world_.classes.size()) - 1));
     const ClassRecord& cls = world_.classes[ci];
@@ -81,7 +67,7 @@ void GameServer::enterGame(Session& s, Character ch) {
     ch.mp = std::clamp(ch.mp, 0, p->maxMp);
     ch.sp = std::clamp(ch.sp, 0, p->maxSp);
     // A player-killer mark keeps running out while its owner is away.
-    if (const qint64 left = ch.pkUntil - QDateTime::currentSecsSinceEpoch(); left > 0)
+    if (const qint64 left = ch.pkUntil - clock_.epochSeconds(); left > 0)
         p->pkUntil = nowMs() + std::min<qint64>(left * 1000, rules::PlayerKillerMs);
     // A position that no longer fits the world puts the character back at the start.
     const MapRecord* m = world_.map(ch.map);
@@ -109,10 +95,9 @@ void GameServer::enterGame(Session& s, Character ch) {
     p->enteredMs = nowMs();
     p->playedBefore = ch.playedSeconds;
     players_[static_cast<std::size_t>(slot)] = std::move(p);
-    s.slot = slot;
     OnlinePlayer& me = *player(slot);
 
-    send(s, MessageBuilder(out::LoginOk).num(slot).take());
+    send(slot, MessageBuilder(out::LoginOk).num(slot).take());
     MessageBuilder classes(out::ClassesData);
     classes.num(static_cast<long long>(world_.classes.size()) - 1);
     for (const ClassRecord& c : world_.classes)
@@ -124,53 +109,53 @@ void GameServer::enterGame(Session& s, Character ch) {
             .num(c.Def)
             .num(c.Speed)
             .num(c.Magi);
-    send(s, classes.take());
+    send(slot, classes.take());
     for (int i = 1; i <= ItemCapacity; ++i)
         if (const ItemRecord& it = world_.items[static_cast<std::size_t>(i)]; !it.Name.isBlank())
-            send(s, MessageBuilder(out::UpdateItem)
-                        .num(i)
-                        .trimmed(it.Name.trimmed())
-                        .num(it.Pic)
-                        .num(it.Kind)
-                        .num(it.BonusStat)
-                        .num(it.BonusAmount)
-                        .take());
+            send(slot, MessageBuilder(out::UpdateItem)
+                           .num(i)
+                           .trimmed(it.Name.trimmed())
+                           .num(it.Pic)
+                           .num(it.Kind)
+                           .num(it.BonusStat)
+                           .num(it.BonusAmount)
+                           .take());
     for (int i = 1; i <= NpcCapacity; ++i)
         if (const NpcRecord& n = world_.npcs[static_cast<std::size_t>(i)]; !n.Name.isBlank())
-            send(s, MessageBuilder(out::UpdateNpc)
-                        .num(i)
-                        .trimmed(n.Name.trimmed())
-                        .num(n.Sprite)
-                        .take());
+            send(slot, MessageBuilder(out::UpdateNpc)
+                           .num(i)
+                           .trimmed(n.Name.trimmed())
+                           .num(n.Sprite)
+                           .take());
     for (int i = 1; i <= ShopCapacity; ++i)
         if (const ShopRecord& sh = world_.shops[static_cast<std::size_t>(i)]; !sh.Name.isBlank())
-            send(s, MessageBuilder(out::UpdateShop).num(i).trimmed(sh.Name.trimmed()).take());
+            send(slot, MessageBuilder(out::UpdateShop).num(i).trimmed(sh.Name.trimmed()).take());
     for (int i = 1; i <= SpellCapacity; ++i)
         if (const SpellRecord& sp = world_.spells[static_cast<std::size_t>(i)]; !sp.Name.isBlank())
-            send(s, MessageBuilder(out::UpdateSpell).num(i).trimmed(sp.Name.trimmed()).take());
+            send(slot, MessageBuilder(out::UpdateSpell).num(i).trimmed(sp.Name.trimmed()).take());
     MessageBuilder inv(out::PlayerInv);
     for (int i = 1; i <= InventorySize; ++i) {
         const InventorySlot& it = me.ch.inventory[static_cast<std::size_t>(i)];
         inv.num(it.ItemNum).num(it.Value).num(it.Durability);
     }
-    send(s, inv.take());
+    send(slot, inv.take());
     MessageBuilder worn(out::PlayerWornEq);
     for (int w : me.ch.worn)
         worn.num(w);
-    send(s, worn.take());
+    send(slot, worn.take());
     sendVitals(slot);
-    send(s, MessageBuilder(out::PlayerStats)
-                .num(me.ch.str)
-                .num(me.ch.def)
-                .num(me.ch.speed)
-                .num(me.ch.magi)
-                .take());
+    send(slot, MessageBuilder(out::PlayerStats)
+                   .num(me.ch.str)
+                   .num(me.ch.def)
+                   .num(me.ch.speed)
+                   .num(me.ch.magi)
+                   .take());
     beginMapTransfer(slot, me.ch.map, me.ch.x, me.ch.y);
     const QString joined = Text(text::HasEntered).arg(me.ch.name);
     sendToAll(MessageBuilder(out::PlayerMsg).text(joined).num(colour::Arrival).take(), slot);
 }
 
-void GameServer::leaveGame(int slot) {
+void Game::leaveGame(int slot) {
     OnlinePlayer* p = player(slot);
     if (!p)
         return;
@@ -183,7 +168,6 @@ void GameServer::leaveGame(int slot) {
         p->dirty = true; // the time spent in the game is kept
     savePlayer(slot);
     const QString name = p->ch.name;
-    p->session->slot = 0;
     players_[static_cast<std::size_t>(slot)].reset();
     // An empty name and map 0 hide the slot on every client.
     sendToAll(playerData(slot));
@@ -193,7 +177,7 @@ void GameServer::leaveGame(int slot) {
                   .take());
 }
 
-void GameServer::beginMapTransfer(int slot, int map, int x, int y) {
+void Game::beginMapTransfer(int slot, int map, int x, int y) {
     OnlinePlayer* p = player(slot);
     const MapRecord* m = world_.map(map);
     if (!p || !m)
@@ -210,7 +194,7 @@ void GameServer::beginMapTransfer(int slot, int map, int x, int y) {
     live(map).players.push_back(slot);
     p->awaitingMap = true;
     p->dirty = true; // saved with the next periodic batch
-    send(*p->session, MessageBuilder(out::CheckForMap).num(map).num(m->Revision).take());
+    send(slot, MessageBuilder(out::CheckForMap).num(map).num(m->Revision).take());
     // Only a real move concerns the other maps; a refused request concerns nobody else.
     if (changed)
         sendToAll(playerData(slot), slot);
@@ -218,13 +202,13 @@ void GameServer::beginMapTransfer(int slot, int map, int x, int y) {
         sendToMap(map, playerData(slot), slot);
 }
 
-bool GameServer::spendMoveTime(OnlinePlayer& p, qint64 duration) {
+bool Game::spendMoveTime(OnlinePlayer& p, qint64 duration) {
     return p.pace.allow(nowMs(), duration);
 }
 
-void GameServer::onNeedMap(Session& s, const Request& r) {
+void Game::onNeedMap(int self, const Request& r) {
     const QString answer = r.text(1, 8).toLower();
-    OnlinePlayer* p = player(s.slot);
+    OnlinePlayer* p = player(self);
     if (!p->awaitingMap || (answer != QLatin1String("yes") && answer != QLatin1String("no")))
         return;
     const int map = p->ch.map;
@@ -232,31 +216,31 @@ void GameServer::onNeedMap(Session& s, const Request& r) {
         MessageBuilder b(out::MapData);
         b.num(map);
         EncodeMapFields(b, *world_.map(map));
-        send(s, b.take());
+        send(self, b.take());
     }
-    send(s, mapItemMessage(map));
-    send(s, mapNpcMessage(map));
-    send(s, MessageBuilder(out::MapDone).take());
+    send(self, mapItemMessage(map));
+    send(self, mapNpcMessage(map));
+    send(self, MessageBuilder(out::MapDone).take());
     p->awaitingMap = false;
     p->echoTime = true;
     for (int other : live(map).players)
-        send(s, playerData(other));
+        send(self, playerData(other));
     for (int i = 0; i < MapTileCount; ++i)
         if (doorOpen(map, i % MapColumns, i / MapColumns))
-            send(s,
+            send(self,
                  MessageBuilder(out::MapKey).num(i % MapColumns).num(i / MapColumns).num(1).take());
     if (!p->enteredWorld) {
         p->enteredWorld = true;
-        send(s, MessageBuilder(out::InGame).take());
-        notice(s.slot, Text(text::Welcome).arg(p->ch.name), colour::Arrival);
-        showMotd(s.slot);
+        send(self, MessageBuilder(out::InGame).take());
+        notice(self, Text(text::Welcome).arg(p->ch.name), colour::Arrival);
+        showMotd(self);
     }
 }
 
-void GameServer::onPlayerMove(Session& s, const Request& r) {
+void Game::onPlayerMove(int self, const Request& r) {
     const int dir = r.number(1, 0, 3);
     const int mode = r.number(2, 1, 2);
-    OnlinePlayer& p = *player(s.slot);
+    OnlinePlayer& p = *player(self);
     if (p.awaitingMap)
         return;
     const auto step = StepOf(dir);
@@ -265,18 +249,18 @@ void GameServer::onPlayerMove(Session& s, const Request& r) {
     const int factor = rules::MoveFactor(p.ch, world_);
     const bool running = mode == MoveRunning && p.maxSp >= 15 && p.ch.sp >= rules::RunMinSp;
     const qint64 duration = (running ? rules::RunStepMs : rules::WalkStepMs) / factor;
-    const bool free = tileFreeForPlayer(p.ch.map, tx, ty, s.slot);
+    const bool free = tileFreeForPlayer(p.ch.map, tx, ty, self);
     const bool inTime = free && spendMoveTime(p, duration);
     if (!inTime) {
         const bool turned = p.ch.dir != dir;
         p.ch.dir = dir;
         if (turned)
-            sendToMap(p.ch.map, MessageBuilder(out::PlayerDir).num(s.slot).num(dir).take(), s.slot);
+            sendToMap(p.ch.map, MessageBuilder(out::PlayerDir).num(self).num(dir).take(), self);
         const MapRecord* m = world_.map(p.ch.map);
         if (MapRecord::InBounds(tx, ty) && m->tile(tx, ty).Attribute == TileWarp)
             // The client waits for a map after stepping on a warp: give it back the current one.
-            return beginMapTransfer(s.slot, p.ch.map, p.ch.x, p.ch.y);
-        send(s, MessageBuilder(out::PlayerXY).num(p.ch.x).num(p.ch.y).take());
+            return beginMapTransfer(self, p.ch.map, p.ch.x, p.ch.y);
+        send(self, MessageBuilder(out::PlayerXY).num(p.ch.x).num(p.ch.y).take());
         return;
     }
     p.ch.x = tx;
@@ -287,18 +271,18 @@ void GameServer::onPlayerMove(Session& s, const Request& r) {
         p.ch.sp = std::max(0, p.ch.sp - settings_.runStaminaCost);
     sendToMap(p.ch.map,
               MessageBuilder(out::PlayerMove)
-                  .num(s.slot)
+                  .num(self)
                   .num(tx)
                   .num(ty)
                   .num(dir)
                   .num(running ? MoveRunning : MoveWalking) // what was allowed
                   .num(0)
                   .take(),
-              s.slot);
-    afterStep(s.slot);
+              self);
+    afterStep(self);
 }
 
-void GameServer::afterStep(int slot) {
+void Game::afterStep(int slot) {
     OnlinePlayer& p = *player(slot);
     const TileRecord& t = world_.map(p.ch.map)->tile(p.ch.x, p.ch.y);
     switch (t.Attribute) {
@@ -323,18 +307,18 @@ void GameServer::afterStep(int slot) {
     }
 }
 
-void GameServer::onPlayerDir(Session& s, const Request& r) {
+void Game::onPlayerDir(int self, const Request& r) {
     const int dir = r.number(1, 0, 3);
-    OnlinePlayer& p = *player(s.slot);
+    OnlinePlayer& p = *player(self);
     if (p.awaitingMap)
         return;
     p.ch.dir = dir;
-    sendToMap(p.ch.map, MessageBuilder(out::PlayerDir).num(s.slot).num(dir).take(), s.slot);
+    sendToMap(p.ch.map, MessageBuilder(out::PlayerDir).num(self).num(dir).take(), self);
 }
 
-void GameServer::onRequestNewMap(Session& s, const Request& r) {
+void Game::onRequestNewMap(int self, const Request& r) {
     const int dir = r.number(1, 0, 3);
-    OnlinePlayer& p = *player(s.slot);
+    OnlinePlayer& p = *player(self);
     if (p.awaitingMap)
         return;
     const MapRecord& m = *world_.map(p.ch.map);
@@ -356,15 +340,15 @@ void GameServer::onRequestNewMap(Session& s, const Request& r) {
     p.ch.dir = dir;
     // Crossing an edge is a step and costs one.
     const qint64 duration = rules::WalkStepMs / rules::MoveFactor(p.ch, world_);
-    if (to && world_.map(to) && tileFreeForPlayer(to, x, y, s.slot) && spendMoveTime(p, duration)) {
+    if (to && world_.map(to) && tileFreeForPlayer(to, x, y, self) && spendMoveTime(p, duration)) {
         // Arriving on a warp tile warps on, as stepping onto it would.
         if (const TileRecord& t = world_.map(to)->tile(x, y);
             t.Attribute == TileWarp && world_.map(t.Arg1) && MapRecord::InBounds(t.Arg2, t.Arg3))
-            return beginMapTransfer(s.slot, t.Arg1, t.Arg2, t.Arg3);
-        return beginMapTransfer(s.slot, to, x, y);
+            return beginMapTransfer(self, t.Arg1, t.Arg2, t.Arg3);
+        return beginMapTransfer(self, to, x, y);
     }
     // The client waits for a map whatever happens: refused, it gets the current one back.
-    beginMapTransfer(s.slot, p.ch.map, p.ch.x, p.ch.y);
+    beginMapTransfer(self, p.ch.map, p.ch.x, p.ch.y);
 }
 
 } // namespace halvora::server

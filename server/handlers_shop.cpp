@@ -1,9 +1,8 @@
 // Shops (trade lines and repairs) and inns.
-#include "game_server.h"
+#include "game.h"
 #include "net/message_builder.h"
 #include "protocol.h"
 #include "rules.h"
-#include "session.h"
 
 namespace halvora::server {
 
@@ -23,17 +22,17 @@ bool LineOffered(const TradeOffer& t) {
 
 } // namespace
 
-void GameServer::onTrade(Session& s, const Request&) {
-    if (!ready(s))
+void Game::onTrade(int self, const Request&) {
+    if (!ready(self))
         return;
-    OnlinePlayer& p = *player(s.slot);
+    OnlinePlayer& p = *player(self);
     const int shop = world_.map(p.ch.map)->Shop;
     const ShopRecord* sh =
         shop >= 1 && shop <= ShopCapacity ? &world_.shops[static_cast<std::size_t>(shop)] : nullptr;
     if (!sh || sh->Name.isBlank())
-        return notice(s.slot, Text(text::NoShop), colour::Refusal);
+        return notice(self, Text(text::NoShop), colour::Refusal);
     if (p.shop != shop && !sh->JoinSay.isBlank())
-        notice(s.slot, Text(text::SayLine).arg(sh->Name.trimmed(), sh->JoinSay.trimmed()),
+        notice(self, Text(text::SayLine).arg(sh->Name.trimmed(), sh->JoinSay.trimmed()),
                colour::NpcSay);
     p.shop = shop;
     MessageBuilder b(out::Trade);
@@ -42,33 +41,33 @@ void GameServer::onTrade(Session& s, const Request&) {
         const TradeOffer& o = sh->Trades[static_cast<std::size_t>(t)];
         b.num(o.GiveItem).num(o.GiveValue).num(o.GetItem).num(o.GetValue);
     }
-    send(s, b.take());
+    send(self, b.take());
 }
 
-void GameServer::onTradeRequest(Session& s, const Request& r) {
+void Game::onTradeRequest(int self, const Request& r) {
     // The client sends its list row plus 1, and its list skips empty lines: row n is the
     // n-th offered line, not line n.
     const int row = r.number(1, 1, TradeLineCount);
-    if (!ready(s))
+    if (!ready(self))
         return;
-    OnlinePlayer& p = *player(s.slot);
+    OnlinePlayer& p = *player(self);
     const int shop = world_.map(p.ch.map)->Shop;
     const ShopRecord* sh =
         shop >= 1 && shop <= ShopCapacity ? &world_.shops[static_cast<std::size_t>(shop)] : nullptr;
     if (!sh || sh->Name.isBlank())
-        return notice(s.slot, Text(text::NoShop), colour::Refusal);
+        return notice(self, Text(text::NoShop), colour::Refusal);
     const TradeOffer* line = nullptr;
     for (int t = 1, n = 0; t <= TradeLineCount && !line; ++t)
         if (LineOffered(sh->Trades[static_cast<std::size_t>(t)]) && ++n == row)
             line = &sh->Trades[static_cast<std::size_t>(t)];
     if (!line || !world_.itemDefined(line->GiveItem) || !world_.itemDefined(line->GetItem))
-        return notice(s.slot, Text(text::TradeNotOffered), colour::Refusal);
+        return notice(self, Text(text::TradeNotOffered), colour::Refusal);
     const ItemRecord& give = *world_.item(line->GiveItem);
     const ItemRecord& get = *world_.item(line->GetItem);
     const int giveValue = std::max(0, line->GiveValue);
     const int getValue = std::max(1, line->GetValue);
     if (countItem(p, line->GiveItem) < giveValue)
-        return notice(s.slot, Text(text::YouNeed).arg(giveValue).arg(give.Name.trimmed()),
+        return notice(self, Text(text::YouNeed).arg(giveValue).arg(give.Name.trimmed()),
                       colour::Refusal);
     // Room for what is bought: a free slot, or a stack it joins.
     bool room = false;
@@ -77,9 +76,9 @@ void GameServer::onTradeRequest(Session& s, const Request& r) {
         room = it.ItemNum == 0 || (it.ItemNum == line->GetItem && !IsEquipmentKind(get.Kind));
     }
     if (!room)
-        return notice(s.slot, Text(text::InventoryFull), colour::Refusal);
+        return notice(self, Text(text::InventoryFull), colour::Refusal);
     if (giveValue > 0)
-        takeItem(s.slot, line->GiveItem, giveValue);
+        takeItem(self, line->GiveItem, giveValue);
     const int pieces = IsEquipmentKind(get.Kind) ? getValue : 1;
     int got = 0;
     for (int i = 0; i < pieces; ++i) {
@@ -88,11 +87,11 @@ void GameServer::onTradeRequest(Session& s, const Request& r) {
         if (!at)
             break;
         ++got;
-        sendInvSlot(s.slot, at);
+        sendInvSlot(self, at);
     }
     p.dirty = true;
-    savePlayer(s.slot);
-    notice(s.slot,
+    savePlayer(self);
+    notice(self,
            Text(text::YouTrade)
                .arg(giveValue)
                .arg(give.Name.trimmed())
@@ -101,71 +100,70 @@ void GameServer::onTradeRequest(Session& s, const Request& r) {
            colour::Info);
 }
 
-void GameServer::onFixItem(Session& s, const Request& r) {
+void Game::onFixItem(int self, const Request& r) {
     const int invSlot = r.number(1, 1, InventorySize);
-    if (!ready(s))
+    if (!ready(self))
         return;
-    OnlinePlayer& p = *player(s.slot);
+    OnlinePlayer& p = *player(self);
     const int shop = world_.map(p.ch.map)->Shop;
     const ShopRecord* sh =
         shop >= 1 && shop <= ShopCapacity ? &world_.shops[static_cast<std::size_t>(shop)] : nullptr;
     if (!sh || sh->Name.isBlank())
-        return notice(s.slot, Text(text::NoShop), colour::Refusal);
+        return notice(self, Text(text::NoShop), colour::Refusal);
     if (sh->FixesItems != 1)
-        return notice(s.slot, Text(text::NoRepairs), colour::Refusal);
+        return notice(self, Text(text::NoRepairs), colour::Refusal);
     InventorySlot& slot = p.ch.inventory[static_cast<std::size_t>(invSlot)];
     const ItemRecord* def = world_.item(slot.ItemNum);
     if (!def || def->Name.isBlank())
-        return notice(s.slot, Text(text::EmptyInventorySlot), colour::Refusal);
+        return notice(self, Text(text::EmptyInventorySlot), colour::Refusal);
     const QString name = def->Name.trimmed();
     if (!IsEquipmentKind(def->Kind) || def->Unbreakable || def->Arg1 <= 0)
-        return notice(s.slot, Text(text::CannotRepair).arg(name), colour::Refusal);
+        return notice(self, Text(text::CannotRepair).arg(name), colour::Refusal);
     if (slot.Durability <= 0 || slot.Durability >= def->Arg1)
-        return notice(s.slot, Text(text::AsGoodAsNew).arg(name), colour::Info);
+        return notice(self, Text(text::AsGoodAsNew).arg(name), colour::Info);
     const int price = rules::RepairPrice(*def, slot.Durability);
     const int money = CurrencyItem(world_);
     if (price > 0 && (!money || countItem(p, money) < price))
         return notice(
-            s.slot,
+            self,
             Text(text::RepairCosts)
                 .arg(name)
                 .arg(price)
                 .arg(money ? world_.item(money)->Name.trimmed() : QStringLiteral("coins")),
             colour::Refusal);
     if (price > 0)
-        takeItem(s.slot, money, price);
+        takeItem(self, money, price);
     slot.Durability = def->Arg1;
     p.dirty = true;
-    sendInvSlot(s.slot, invSlot);
-    savePlayer(s.slot);
-    notice(s.slot,
-           Text(text::Repaired).arg(name).arg(price).arg(world_.item(money)->Name.trimmed()),
+    sendInvSlot(self, invSlot);
+    savePlayer(self);
+    notice(self, Text(text::Repaired).arg(name).arg(price).arg(world_.item(money)->Name.trimmed()),
            colour::Info);
 }
 
-void GameServer::onInnSleep(Session& s, const Request&) {
-    if (!ready(s))
+void Game::onInnSleep(int self, const Request&) {
+    if (!ready(self))
         return;
-    OnlinePlayer& p = *player(s.slot);
+    OnlinePlayer& p = *player(self);
     const auto inn = world_.inns.find(p.ch.map);
     if (inn == world_.inns.end())
-        return notice(s.slot, Text(text::NoInn), colour::Refusal);
+        return notice(self, Text(text::NoInn), colour::Refusal);
     const int price = inn->second;
     const int money = CurrencyItem(world_);
     if (price > 0 && money) {
         if (countItem(p, money) < price)
-            return notice(s.slot,
+            return notice(self,
                           Text(text::BedCosts).arg(price).arg(world_.item(money)->Name.trimmed()),
                           colour::Refusal);
-        takeItem(s.slot, money, price);
+        takeItem(self, money, price);
     }
     p.ch.hp = p.maxHp;
     p.ch.mp = p.maxMp;
     p.ch.sp = p.maxSp;
     p.dirty = true;
-    sendVitals(s.slot);
-    savePlayer(s.slot);
-    notice(s.slot, Text(text::SleptWell), colour::Info);
+    sendVitals(self);
+    savePlayer(self);
+    notice(self, Text(text::SleptWell), colour::Info);
 }
 
 } // namespace halvora::server

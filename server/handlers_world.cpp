@@ -1,9 +1,8 @@
 // What lies and walks on the maps, vitals and statistics, and the world's clock.
-#include "game_server.h"
+#include "game.h"
 #include "net/message_builder.h"
 #include "protocol.h"
 #include "rules.h"
-#include "session.h"
 
 namespace halvora::server {
 
@@ -14,13 +13,13 @@ constexpr qint64 DoorOpenMs = 30'000;
 
 } // namespace
 
-bool GameServer::doorOpen(int map, int x, int y) const {
+bool Game::doorOpen(int map, int x, int y) const {
     const auto it = liveMaps_.find(map);
     return it != liveMaps_.end() && MapRecord::InBounds(x, y) &&
            it->second.doorOpenUntil[static_cast<std::size_t>(y * MapColumns + x)] > 0;
 }
 
-void GameServer::openDoor(int map, int x, int y) {
+void Game::openDoor(int map, int x, int y) {
     const MapRecord* m = world_.map(map);
     if (!m || !MapRecord::InBounds(x, y) || m->tile(x, y).Attribute != TileKey)
         return;
@@ -31,7 +30,7 @@ void GameServer::openDoor(int map, int x, int y) {
         sendToMap(map, MessageBuilder(out::MapKey).num(x).num(y).num(1).take());
 }
 
-bool GameServer::tileFreeForNpc(int map, int x, int y) const {
+bool Game::tileFreeForNpc(int map, int x, int y) const {
     const MapRecord* m = world_.map(map);
     if (!m || !MapRecord::InBounds(x, y))
         return false;
@@ -41,7 +40,7 @@ bool GameServer::tileFreeForNpc(int map, int x, int y) const {
     return tileFreeForPlayer(map, x, y, 0);
 }
 
-void GameServer::spawnNpc(int map, int npcSlot) {
+void Game::spawnNpc(int map, int npcSlot) {
     const MapRecord* m = world_.map(map);
     const int num = m->Npcs[static_cast<std::size_t>(npcSlot)];
     LiveNpc& n = live(map).npcs[static_cast<std::size_t>(npcSlot)];
@@ -65,7 +64,7 @@ void GameServer::spawnNpc(int map, int npcSlot) {
         MessageBuilder(out::SpawnNpc).num(npcSlot).num(num).num(n.x).num(n.y).num(n.dir).take());
 }
 
-void GameServer::spawnMapContents(int map) {
+void Game::spawnMapContents(int map) {
     LiveMap& lm = live(map);
     lm.items = {};
     for (int i = 1; i <= MapNpcCapacity; ++i)
@@ -73,7 +72,7 @@ void GameServer::spawnMapContents(int map) {
     respawnItems(map, nowMs());
 }
 
-QByteArray GameServer::mapItemMessage(int map) const {
+QByteArray Game::mapItemMessage(int map) const {
     MessageBuilder b(out::MapItemData);
     const auto it = liveMaps_.find(map);
     for (int i = 1; i <= MapItemCapacity; ++i) {
@@ -84,7 +83,7 @@ QByteArray GameServer::mapItemMessage(int map) const {
     return b.take();
 }
 
-QByteArray GameServer::mapNpcMessage(int map) const {
+QByteArray Game::mapNpcMessage(int map) const {
     MessageBuilder b(out::MapNpcData);
     const auto it = liveMaps_.find(map);
     for (int i = 1; i <= MapNpcCapacity; ++i) {
@@ -96,7 +95,7 @@ QByteArray GameServer::mapNpcMessage(int map) const {
 }
 
 // Items lying on item tiles come back a while after they were taken; open doors close.
-void GameServer::respawnItems(int map, qint64 now) {
+void Game::respawnItems(int map, qint64 now) {
     const MapRecord* m = world_.map(map);
     LiveMap& lm = live(map);
     for (int i = 1; i <= MapItemCapacity; ++i) {
@@ -150,7 +149,7 @@ void GameServer::respawnItems(int map, qint64 now) {
     }
 }
 
-void GameServer::worldTick() {
+void Game::worldTick() {
     const qint64 now = nowMs();
     const bool regen = (++ticks_ % (rules::RegenMs / rules::WorldTickMs)) == 0;
     const bool wander = ticks_ % 2 == 0;
@@ -208,10 +207,9 @@ void GameServer::worldTick() {
                     p->dirty = true;
                 }
             }
-    flushTouched();
 }
 
-int GameServer::giveItem(OnlinePlayer& p, int item, int value, int durability) {
+int Game::giveItem(OnlinePlayer& p, int item, int value, int durability) {
     const ItemRecord* def = world_.item(item);
     if (def && (def->Kind == ItemCurrency || IsPotionKind(def->Kind))) // these stack
         for (int s = 1; s <= InventorySize; ++s) {
@@ -232,10 +230,10 @@ int GameServer::giveItem(OnlinePlayer& p, int item, int value, int durability) {
     return 0;
 }
 
-void GameServer::onMapGetItem(Session& s, const Request&) {
-    if (!ready(s) || !itemMoveAllowed(s.slot))
+void Game::onMapGetItem(int self, const Request&) {
+    if (!ready(self) || !itemMoveAllowed(self))
         return;
-    OnlinePlayer& p = *player(s.slot);
+    OnlinePlayer& p = *player(self);
     LiveMap& lm = live(p.ch.map);
     for (int i = 1; i <= MapItemCapacity; ++i) {
         MapItemSlot& it = lm.items[static_cast<std::size_t>(i)];
@@ -243,33 +241,33 @@ void GameServer::onMapGetItem(Session& s, const Request&) {
             continue;
         const int slot = giveItem(p, it.ItemNum, it.Value, it.Durability);
         if (!slot)
-            return notice(s.slot, Text(text::InventoryFull), colour::Refusal);
+            return notice(self, Text(text::InventoryFull), colour::Refusal);
         const InventorySlot& got = p.ch.inventory[static_cast<std::size_t>(slot)];
-        send(s, MessageBuilder(out::PlayerInvUpdate)
-                    .num(slot)
-                    .num(got.ItemNum)
-                    .num(got.Value)
-                    .num(got.Durability)
-                    .take());
-        notice(s.slot,
+        send(self, MessageBuilder(out::PlayerInvUpdate)
+                       .num(slot)
+                       .num(got.ItemNum)
+                       .num(got.Value)
+                       .num(got.Durability)
+                       .take());
+        notice(self,
                Text(text::PickedUp).arg(it.Value).arg(world_.item(it.ItemNum)->Name.trimmed()),
                colour::Info);
         lm.itemRespawnAt[static_cast<std::size_t>(it.Y * MapColumns + it.X)] =
             nowMs() + ItemRespawnMs;
         it = {};
         p.dirty = true;
-        savePlayer(s.slot);
+        savePlayer(self);
         sendToMap(p.ch.map,
                   MessageBuilder(out::SpawnItem).num(i).num(0).num(0).num(0).num(0).num(0).take());
         return;
     }
-    notice(s.slot, Text(text::NothingHere), colour::Info);
+    notice(self, Text(text::NothingHere), colour::Info);
 }
 
-void GameServer::onSearch(Session& s, const Request& r) {
+void Game::onSearch(int self, const Request& r) {
     const int x = r.number(1, 0, MapColumns - 1);
     const int y = r.number(2, 0, MapRows - 1);
-    const OnlinePlayer& p = *player(s.slot);
+    const OnlinePlayer& p = *player(self);
     const LiveMap& lm = live(p.ch.map);
     QStringList seen;
     for (int o : lm.players)
@@ -291,18 +289,18 @@ void GameServer::onSearch(Session& s, const Request& r) {
                 << Text(text::EmoteLine).arg(it.Value).arg(world_.item(it.ItemNum)->Name.trimmed());
     if (seen.isEmpty() && p.mapEditorOpen)
         return; // every click of the editor's brush searches too
-    notice(s.slot,
+    notice(self,
            seen.isEmpty() ? Text(text::LookNothing)
                           : Text(text::LookSeen).arg(seen.join(QStringLiteral(", "))),
            colour::Info);
 }
 
-void GameServer::onPlayersHpMp(Session& s, const Request&) {
-    sendVitals(s.slot);
+void Game::onPlayersHpMp(int self, const Request&) {
+    sendVitals(self);
 }
 
-void GameServer::onGetStats(Session& s, const Request&) {
-    sendStats(s.slot);
+void Game::onGetStats(int self, const Request&) {
+    sendStats(self);
 }
 
 } // namespace halvora::server

@@ -2,6 +2,7 @@
 // One client connection: its socket, receive buffer and request budgets. The session never
 // interprets a message; it hands each complete one to the server.
 #include "net/framing.h"
+#include "token_bucket.h"
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QHostAddress>
@@ -10,18 +11,6 @@
 #include <functional>
 
 namespace halvora::server {
-
-// Refills `rate` tokens a second up to `capacity`.
-class TokenBucket {
-public:
-    TokenBucket(double capacity, double rate)
-        : capacity_(capacity), rate_(rate), tokens_(capacity) {}
-    bool take(qint64 nowMs, double cost = 1.0);
-
-private:
-    double capacity_, rate_, tokens_;
-    qint64 last_ = -1;
-};
 
 // Steady clock in nanoseconds, for timing requests.
 qint64 SteadyNanos();
@@ -54,7 +43,6 @@ public:
     // Bytes, counted as they are read whatever they form; a connection over it is closed.
     TokenBucket bytes{65536, 16384};
     TokenBucket passwordChecks{8, 1};
-    TokenBucket chat{5, 1};       // a few lines at once are fine; a steady stream is not
     int dropped = 0;              // requests refused by the budget in a row
     bool passwordPending = false; // one password check at a time
     qint64 accountId = 0;
