@@ -5,6 +5,31 @@
 
 namespace halvora::server {
 
+Character NewCharacter(const World& world, const QString& name, int sex, int classIndex) {
+    const ClassRecord& cls = world.classes[static_cast<std::size_t>(classIndex)];
+    Character c;
+    c.name = name;
+    c.classIndex = classIndex;
+    c.sex = sex;
+    c.sprite = sex == 0 ? cls.MaleSprite : cls.FemaleSprite;
+    c.str = cls.Str;
+    c.def = cls.Def;
+    c.speed = cls.Speed;
+    c.magi = cls.Magi;
+    c.hp = cls.HP;
+    c.mp = cls.MP;
+    c.sp = cls.SP;
+    c.map = world.startMap;
+    c.x = world.startX;
+    c.y = world.startY;
+    int inv = 1;
+    for (const StarterItem& it : world.starterItems)
+        if (inv <= InventorySize)
+            c.inventory[static_cast<std::size_t>(inv++)] = {static_cast<std::int16_t>(it.item),
+                                                            it.value, 0};
+    return c;
+}
+
 Game::Game(const ServerSettings& settings, Database& db, Clock& clock, Outbox& out)
     : settings_(settings), db_(db), clock_(clock), out_(out) {}
 

@@ -65,6 +65,9 @@ struct LiveMap {
     std::array<qint64, MapItemCapacity + 1> itemGoneAt{}; // dropped items vanish; 0 never
 };
 
+// A new character of the class, at the start with the starter items; the class must exist.
+Character NewCharacter(const World& world, const QString& name, int sex, int classIndex);
+
 class Game {
 public:
     Game(const ServerSettings& settings, Database& db, Clock& clock, Outbox& out);

@@ -109,7 +109,44 @@ struct Handlers {
         };
         return t;
     }
+
+    // The route of a wire name in any case; null for none.
+    static const std::pair<const std::string_view, Route>* find(QByteArrayView name) {
+        if (name.size() > 32)
+            return nullptr;
+        char lower[33];
+        for (qsizetype i = 0; i < name.size(); ++i) {
+            const char c = name[i];
+            lower[i] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+        }
+        const auto it =
+            table().find(std::string_view(lower, static_cast<std::size_t>(name.size())));
+        return it == table().end() ? nullptr : &*it;
+    }
+
+    // A game request of a player in the game: refused below its staff level, dropped whole when
+    // malformed (nothing was changed before the fields were read).
+    static void runRule(Game& game, int slot, const Route& route,
+                        const std::vector<QByteArrayView>& fields) {
+        if (route.access > 0 && game.player(slot)->access < route.access)
+            return game.notice(slot, Text(text::NotAuthorized).arg(route.access), colour::Refusal);
+        try {
+            const MessageReader reader(fields);
+            (game.*(route.rule))(slot, Request(reader));
+        } catch (const BadMessage&) {
+            if (route.access > 0) // staff are told, so a tool never seems to do nothing
+                game.notice(slot, Text(text::MalformedRequest), colour::Refusal);
+        }
+    }
 };
+
+bool RunGameRequest(Game& game, int slot, const std::vector<QByteArrayView>& fields) {
+    const auto* route = fields.empty() ? nullptr : Handlers::find(fields[0]);
+    if (!route || !route->second.rule || !game.player(slot))
+        return false;
+    Handlers::runRule(game, slot, route->second, fields);
+    return true;
+}
 
 GameServer::GameServer(ServerOptions options, QObject* parent)
     : QObject(parent), options_(std::move(options)), game_(settings_, db_, clock_, *this) {
@@ -329,37 +366,22 @@ void GameServer::onMessage(Session& s, QByteArrayView message) {
     if (message.isEmpty())
         return;
     SplitFields(message, fields_);
-    if (fields_.empty() || fields_[0].size() > 32)
-        return;
-    char lower[33];
-    for (qsizetype i = 0; i < fields_[0].size(); ++i) {
-        const char c = fields_[0][i];
-        lower[i] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    }
-    const auto& table = Handlers::table();
-    const auto it =
-        table.find(std::string_view(lower, static_cast<std::size_t>(fields_[0].size())));
-    if (it == table.end())
+    const auto* it = fields_.empty() ? nullptr : Handlers::find(fields_[0]);
+    if (!it)
         return;
     const Phase phase = it->second.phase;
     if ((phase == Phase::Account && (s.accountId == 0 || s.slot != 0)) ||
         (phase == Phase::Game && s.slot == 0))
         return;
-    if (it->second.access > 0 && game_.player(s.slot)->access < it->second.access) {
-        game_.notice(s.slot, Text(text::NotAuthorized).arg(it->second.access), colour::Refusal);
-        flushTouched();
-        return;
-    }
-    try {
-        const MessageReader reader(fields_);
-        if (it->second.rule)
-            (game_.*(it->second.rule))(s.slot, Request(reader));
-        else
+    if (it->second.rule) {
+        Handlers::runRule(game_, s.slot, it->second, fields_);
+    } else {
+        try {
+            const MessageReader reader(fields_);
             (this->*(it->second.fn))(s, Request(reader));
-    } catch (const BadMessage&) {
-        // Malformed: dropped whole; nothing was changed before the fields were read.
-        if (it->second.access > 0) // staff are told, so a tool never seems to do nothing
-            game_.notice(s.slot, Text(text::MalformedRequest), colour::Refusal);
+        } catch (const BadMessage&) {
+            // Malformed: dropped whole; nothing was changed before the fields were read.
+        }
     }
     const bool broadcast = !touched_.empty();
     flushTouched();

@@ -38,6 +38,10 @@ private:
     QElapsedTimer clock_;
 };
 
+// A game request (field 0 its name, in any case) for the player in the slot as the server runs
+// it: refused below its staff level, dropped when malformed. False when it is no game request.
+bool RunGameRequest(Game& game, int slot, const std::vector<QByteArrayView>& fields);
+
 class GameServer : public QObject, private Outbox {
     Q_OBJECT
 public:

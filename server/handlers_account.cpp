@@ -284,29 +284,9 @@ void GameServer::onAddChar(Session& s, const Request& r) {
         return alert(s, text::CharNameTaken);
     if (!characterWriteAllowed(s))
         return alert(s, text::TooManyTries);
-    const ClassRecord& cls = game_.world().classes[static_cast<std::size_t>(classIndex)];
-    Character c;
+    Character c = NewCharacter(game_.world(), name, sex, classIndex);
     c.accountId = s.accountId;
     c.slot = slot;
-    c.name = name;
-    c.classIndex = classIndex;
-    c.sex = sex;
-    c.sprite = sex == 0 ? cls.MaleSprite : cls.FemaleSprite;
-    c.str = cls.Str;
-    c.def = cls.Def;
-    c.speed = cls.Speed;
-    c.magi = cls.Magi;
-    c.hp = cls.HP;
-    c.mp = cls.MP;
-    c.sp = cls.SP;
-    c.map = game_.world().startMap;
-    c.x = game_.world().startX;
-    c.y = game_.world().startY;
-    int inv = 1;
-    for (const StarterItem& it : game_.world().starterItems)
-        if (inv <= InventorySize)
-            c.inventory[static_cast<std::size_t>(inv++)] = {static_cast<std::int16_t>(it.item),
-                                                            it.value, 0};
     if (!db_.createCharacter(c))
         return alert(s, db_.characterNameTaken(name) ? text::CharNameTaken : text::StorageFailed);
     sendCharacterList(s);

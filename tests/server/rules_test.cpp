@@ -1,6 +1,7 @@
-// The game rules over real TCP: fighting, death, items, spells, training, shops and the
-// requests a player's state forbids. Most run in a small proving ground whose one NPC tile and
-// fixed start make every step predictable.
+// The game rules end to end over real TCP, one family each: fighting, items, spells, shops,
+// the player-killer mark kept across a new login, and the requests a player's state forbids.
+// The rules themselves are tested on the game without sockets (game_rules_test.cpp).
+#include "proving_ground.h"
 #include "test_client.h"
 #include <QDir>
 #include <QFile>
@@ -10,135 +11,13 @@ using namespace halvora::test;
 
 namespace {
 
-// One map: the start (1,5) and the tile above it keep NPCs away, the dummy stands at (2,5),
-// a key door lies below the start and a death tile to its left.
-const char* const ProvingGround = R"(number = 1
-name = Proving Ground
-moral = None
-boot = 1 1 5
-shop = 1
-npcs = 1 0 0 0 0
-
-legend:
-B = ground grass, blocked
-a = ground grass, npc_avoid
-. = ground grass
-D = ground grass, key 5 1
-X = ground grass, kill
-
-layout:
-BBBBBBBBBBBBBBBB
-BBBBBBBBBBBBBBBB
-BBBBBBBBBBBBBBBB
-BBBBBBBBBBBBBBBB
-BaBBBBBBBBBBBBBB
-Xa.BBBBBBBBBBBBB
-BDBBBBBBBBBBBBBB
-BaBBBBBBBBBBBBBB
-BBBBBBBBBBBBBBBB
-BBBBBBBBBBBBBBBB
-BBBBBBBBBBBBBBBB
-BBBBBBBBBBBBBBBB
-)";
-
-const char* const Items = R"([item 1]
-name = Gold
-kind = Currency
-[item 2]
-name = Red Potion
-kind = Potion Add HP
-arg1 = 10
-[item 3]
-name = Poison
-kind = Potion Sub SP
-arg1 = 5
-[item 4]
-name = Sword
-kind = Weapon
-arg1 = 100
-arg2 = 3
-[item 5]
-name = Door Key
-kind = Key
-[item 6]
-name = Ruby
-kind = None
-[item 7]
-name = Twig
-kind = Weapon
-arg1 = 1
-arg2 = 1
-[item 8]
-name = Ring
-kind = Ring
-unbreakable = 1
-bonus_stat = Defense
-bonus_amount = 2
-[item 9]
-name = Scroll of Heal
-kind = Spell
-arg1 = 1
-[item 10]
-name = Scroll of Zap
-kind = Spell
-arg1 = 2
-[item 11]
-name = Scroll of Fire
-kind = Spell
-arg1 = 3
-[item 12]
-name = Scroll of Baking
-kind = Spell
-arg1 = 4
-[item 13]
-name = Blue Potion
-kind = Potion Add MP
-arg1 = 10
-)";
-
-// Inventory slots of the starter items, in the order world.txt lists them.
-enum Slot { Gold = 1, RedPotion, Poison, Sword, Key, Twig, Ring, Heal, Zap, Fire, Baking, Blue };
-
-void Write(const QString& path, const QByteArray& text) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(text);
-}
-
 class Rules : public ::testing::Test {
 protected:
     void SetUp() override {
         const QDir d(dir.path());
         // New characters may drop at once here; the hold on new characters is tested by itself.
         Write(d.filePath("server.ini"), "spawn_npcs = 1\nnew_character_drop_minutes = 0\n");
-        Write(d.filePath("world/world.txt"), "start = 1 1 5\n"
-                                             "starter_item = 1 40\nstarter_item = 2 3\n"
-                                             "starter_item = 3 1\nstarter_item = 4 1\n"
-                                             "starter_item = 5 1\nstarter_item = 7 1\n"
-                                             "starter_item = 8 1\nstarter_item = 9 1\n"
-                                             "starter_item = 10 1\nstarter_item = 11 1\n"
-                                             "starter_item = 12 1\nstarter_item = 13 2\n");
-        Write(d.filePath("world/classes.txt"), "[class 0]\nname = Tester\nmale = warrior_male\n"
-                                               "female = warrior_female\nstr = 5\nhp = 100\n"
-                                               "mp = 25\nsp = 50\n"
-                                               "[class 1]\nname = Mage\nmale = mage_male\n"
-                                               "female = mage_female\nhp = 50\nmp = 50\nsp = 50\n");
-        Write(d.filePath("world/items.txt"), Items);
-        // Twelve hit points take a few blows; it hits back for 1 and always drops a ruby.
-        Write(d.filePath("world/npcs.txt"), "[npc 1]\nname = Dummy\nsprite = rat\n"
-                                            "behavior = Attack when attacked\nhp = 12\n"
-                                            "exp = 30\ndrop = 1 6 1\n");
-        Write(d.filePath("world/shops.txt"), "[shop 1]\nname = Test Shop\njoin = Hello there.\n"
-                                             "leave = Bye now.\nfixes = 1\n"
-                                             "trade = 0 0 0 0\ntrade = 1 10 2 1\n"
-                                             "trade = 1 5 6 1\n");
-        Write(d.filePath("world/spells.txt"),
-              "[spell 1]\nname = Heal\nkind = Add HP\nlevel = 1\narg1 = 10\n"
-              "[spell 2]\nname = Zap\nkind = Sub HP\nlevel = 5\narg1 = 10\n"
-              "[spell 3]\nname = Fire\nclass = 2\nkind = Sub HP\nlevel = 1\narg1 = 10\n"
-              "[spell 4]\nname = Bake\nkind = Give Item\nlevel = 1\narg1 = 6\narg2 = 2\n");
-        Write(d.filePath("world/maps/01.txt"), ProvingGround);
+        ASSERT_TRUE(WriteProvingGround(dir.path()));
         ASSERT_TRUE(server.start());
         ASSERT_TRUE(a.connectTo(server.port()));
         slotA = a.enterWorld("alice", "Aria");
@@ -234,34 +113,6 @@ TEST_F(Rules, FightingToAKillGivesExperienceALevelADropAndARespawn) {
     EXPECT_EQ(back.value(2), "1");
 }
 
-TEST_F(Rules, DeathOnAKillTileRespawnsAtTheBootPositionWithFullVitals) {
-    a.send("USEITEM", {QByteArray::number(Poison)}); // lower stamina a little first
-    a.drain(300);
-    QThread::msleep(400);
-    a.send("playermove", {"2", "1"}); // left onto the death tile
-    EXPECT_FALSE(notice(a, "You have died").isEmpty());
-    EXPECT_EQ(a.waitFor("checkformap").value(1), "1");
-    a.send("needmap", {"no"});
-    const QList<Fields> got = a.until("mapdone");
-    ASSERT_FALSE(got.isEmpty());
-    bool placed = false;
-    for (;;) {
-        const Fields f = a.waitFor("playerdata", 1000);
-        if (f.isEmpty())
-            break;
-        if (f.value(1).toInt() == slotA) {
-            placed = f.value(5) == "1" && f.value(6) == "5";
-            break;
-        }
-    }
-    EXPECT_TRUE(placed);
-    a.send("playershpmp");
-    const Fields hp = a.waitFor("playerhp");
-    EXPECT_EQ(hp.value(1), hp.value(2));
-    const Fields sp = a.waitFor("playersp");
-    EXPECT_EQ(sp.value(1), sp.value(2));
-}
-
 TEST_F(Rules, EachItemKindIsUsed) {
     a.drain(300);
     struct Case {
@@ -302,27 +153,6 @@ TEST_F(Rules, EachItemKindIsUsed) {
     EXPECT_TRUE(a.none("playerxy", 400));
 }
 
-TEST_F(Rules, DroppingCurrencySplitsItAndAWeaponWearsOutAndBreaks) {
-    a.drain(300);
-    a.send("MAPDROPITEM", {QByteArray::number(Gold), "15"});
-    const Fields dropped = a.waitFor("spawnitem");
-    EXPECT_EQ(dropped.value(2), "1");
-    EXPECT_EQ(dropped.value(3), "15");
-    const Fields left = a.waitFor("playerinvupdate");
-    EXPECT_EQ(left.value(1), QByteArray::number(Gold));
-    EXPECT_EQ(left.value(3), "25");
-    a.send("MAPDROPITEM", {"50", "1"});
-    EXPECT_FALSE(notice(a, "There is no item in that slot").isEmpty());
-
-    a.send("USEITEM", {QByteArray::number(Twig)});
-    EXPECT_FALSE(a.waitFor("playerworneq").isEmpty());
-    a.send("playerdir", {"3"});
-    a.send("attack");
-    EXPECT_FALSE(notice(a, "Your Twig broke!").isEmpty());
-    const Fields worn = a.waitFor("playerworneq");
-    EXPECT_EQ(worn.value(2), "0");
-}
-
 TEST_F(Rules, SpellsNeedTheirLevelClassManaAndTheCoolDown) {
     a.send("USEITEM", {QByteArray::number(Heal)});
     a.send("USEITEM", {QByteArray::number(Zap)});
@@ -353,33 +183,6 @@ TEST_F(Rules, SpellsNeedTheirLevelClassManaAndTheCoolDown) {
         a.send("cast", {c.entry});
         EXPECT_FALSE(notice(a, c.says).isEmpty());
     }
-}
-
-TEST_F(Rules, TrainingSpendsThePointsOfALevel) {
-    a.send("usestatpoint", {"0"});
-    EXPECT_FALSE(notice(a, "You have no statistic points to spend").isEmpty());
-    ASSERT_GT(killDummy(), 0);
-    ASSERT_FALSE(notice(a, "You reached level 2! You have 3").isEmpty());
-    a.drain(200);
-    // Codes follow the training list: strength, defense, magic, speed; picrstats lists
-    // strength, defense, magic, speed in fields 3 to 6.
-    struct Case {
-        const char* code;
-        int field;
-        const char* value;
-    };
-    const Case cases[] = {{"0", 3, "6"}, {"1", 4, "1"}, {"2", 5, "1"}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.code);
-        a.send("usestatpoint", {c.code});
-        const Fields stats = a.waitFor("picrstats");
-        EXPECT_EQ(stats.value(c.field), c.value);
-    }
-    a.send("usestatpoint", {"3"});
-    EXPECT_FALSE(notice(a, "You have no statistic points to spend").isEmpty());
-    EXPECT_EQ(a.waitFor("picrstats").value(6), "0");
-    a.send("usestatpoint", {"4"}); // no such code: dropped
-    EXPECT_TRUE(a.none("picrstats", 300));
 }
 
 TEST_F(Rules, TradeUsesTheRowOfOfferedLinesAndRepairsCost) {
