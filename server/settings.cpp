@@ -1,3 +1,4 @@
+// server.ini: the host's settings.
 #include "settings.h"
 #include "options.h"
 #include <QFile>

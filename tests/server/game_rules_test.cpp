@@ -81,25 +81,7 @@ TEST_F(GameRules, DeathOnAKillTileRespawnsAtTheBootPositionWithFullVitals) {
 }
 
 TEST_F(GameRules, EachItemKindIsUsed) {
-    struct Case {
-        Slot slot;
-        const char* says;
-        const char* message; // what else is sent
-    };
-    const Case cases[] = {
-        {Sword, "You put on the Sword", "playerworneq"},
-        {Sword, "You take off the Sword", "playerworneq"},
-        {Ring, "You put on the Ring", "playerworneq"},
-        {RedPotion, "You drink the Red Potion", "playerhp"},
-        {Poison, "It tastes foul", "playersp"},
-        {Blue, "You drink the Blue Potion", "playermp"},
-        {Heal, "You learn Heal", "playerinvupdate"},
-        {Heal, "There is no item in that slot", nullptr},
-        {Gold, "Money is spent in shops", nullptr},
-        {Fire, "Only a Mage can learn Fire", nullptr},
-        {Key, "The door opens", "mapkey"},
-    };
-    for (const Case& c : cases) {
+    for (const ItemUse& c : ItemUses) {
         SCOPED_TRACE(c.says);
         rig.drop(a);
         rig.request(a, "USEITEM", {QByteArray::number(c.slot)});

@@ -98,6 +98,26 @@ arg1 = 10
 // Inventory slots of the starter items, in the order world.txt lists them.
 enum Slot { Gold = 1, RedPotion, Poison, Sword, Key, Twig, Ring, Heal, Zap, Fire, Baking, Blue };
 
+// Using each starter item in turn, from a fresh character: the notice and what else is sent.
+struct ItemUse {
+    Slot slot;
+    const char* says;
+    const char* message;
+};
+inline const ItemUse ItemUses[] = {
+    {Sword, "You put on the Sword", "playerworneq"},
+    {Sword, "You take off the Sword", "playerworneq"},
+    {Ring, "You put on the Ring", "playerworneq"},
+    {RedPotion, "You drink the Red Potion", "playerhp"},
+    {Poison, "It tastes foul", "playersp"},
+    {Blue, "You drink the Blue Potion", "playermp"},
+    {Heal, "You learn Heal", "playerinvupdate"},
+    {Heal, "There is no item in that slot", nullptr},
+    {Gold, "Money is spent in shops", nullptr},
+    {Fire, "Only a Mage can learn Fire", nullptr},
+    {Key, "The door opens", "mapkey"},
+};
+
 inline bool Write(const QString& path, const QByteArray& text) {
     QDir().mkpath(QFileInfo(path).path());
     QFile f(path);

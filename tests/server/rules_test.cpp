@@ -115,25 +115,7 @@ TEST_F(Rules, FightingToAKillGivesExperienceALevelADropAndARespawn) {
 
 TEST_F(Rules, EachItemKindIsUsed) {
     a.drain(300);
-    struct Case {
-        Slot slot;
-        const char* says;
-        const char* message; // what else arrives
-    };
-    const Case cases[] = {
-        {Sword, "You put on the Sword", "playerworneq"},
-        {Sword, "You take off the Sword", "playerworneq"},
-        {Ring, "You put on the Ring", "playerworneq"},
-        {RedPotion, "You drink the Red Potion", "playerhp"},
-        {Poison, "It tastes foul", "playersp"},
-        {Blue, "You drink the Blue Potion", "playermp"},
-        {Heal, "You learn Heal", "playerinvupdate"},
-        {Heal, "There is no item in that slot", nullptr},
-        {Gold, "Money is spent in shops", nullptr},
-        {Fire, "Only a Mage can learn Fire", nullptr},
-        {Key, "The door opens", "mapkey"},
-    };
-    for (const Case& c : cases) {
+    for (const ItemUse& c : ItemUses) {
         SCOPED_TRACE(c.says);
         a.send("USEITEM", {QByteArray::number(c.slot)});
         EXPECT_TRUE(sees(a, c.says, c.message));

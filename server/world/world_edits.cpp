@@ -1,3 +1,4 @@
+// Edits made with the editors, applied over the world's files.
 #include "world_edits.h"
 #include "net/map_wire.h"
 #include "net/record_wire.h"

@@ -1,3 +1,4 @@
+// The game's core: slots, saving, sending to a map or everyone, day and night.
 #include "game.h"
 #include "net/message_builder.h"
 #include "protocol.h"

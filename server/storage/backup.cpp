@@ -1,3 +1,4 @@
+// Backups of the database into backups/.
 #include "backup.h"
 #include <QDateTime>
 #include <QDir>

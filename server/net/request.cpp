@@ -1,3 +1,4 @@
+// Strict reading of a request's fields.
 #include "request.h"
 #include <optional>
 

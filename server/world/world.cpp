@@ -1,3 +1,4 @@
+// Reading the world's files: classes, items, NPCs, shops, spells, world.txt.
 #include "world.h"
 #include "world_text.h"
 #include <QCryptographicHash>

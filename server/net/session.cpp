@@ -1,3 +1,4 @@
+// One connection: reading in bounded turns, one queued way out, closing with a grace.
 #include "session.h"
 #include "data/constants.h"
 #include "data/platform.h"

@@ -1,3 +1,4 @@
+// The names of the built-in art the world files refer to.
 #include "art_catalogue.h"
 #include <QFile>
 

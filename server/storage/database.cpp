@@ -1,3 +1,4 @@
+// The SQLite database: accounts, characters, bans, values and world edits.
 #include "database.h"
 #include "sqlite_statement.h"
 

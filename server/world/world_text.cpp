@@ -1,3 +1,4 @@
+// The key = value text form of the world's files.
 #include "world_text.h"
 #include <QRegularExpression>
 

@@ -1,3 +1,4 @@
+// The stored text forms of a character's lists.
 #include "character.h"
 #include <QStringList>
 

@@ -1,3 +1,4 @@
+// The listening socket: plain or TLS connections, handshakes counted.
 #include "listener.h"
 #include <QPointer>
 #include <QSslSocket>

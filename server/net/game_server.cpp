@@ -1,3 +1,4 @@
+// The network side: connections, the request table with phases and staff levels, reaping.
 #include "game_server.h"
 #include "net/message_builder.h"
 #include "password.h"

@@ -1,3 +1,4 @@
+// Request-to-broadcast latency figures, written when the server stops.
 #include "latency.h"
 #include <QFile>
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Password hashes (libsodium) and the worker thread that makes and checks them.
 #include "password.h"
 #include <QMetaObject>
 #include <sodium.h>

@@ -1,3 +1,4 @@
+// The game's numbers: vitals, damage, experience, stats.
 #include "rules.h"
 #include <algorithm>
 

@@ -1,3 +1,4 @@
+// Budgets that refill with time.
 #include "token_bucket.h"
 #include <algorithm>
 

@@ -1,3 +1,4 @@
+// The server's certificate: loaded, or made self-signed on first start.
 #include "tls.h"
 #include <QDir>
 #include <QFile>

@@ -1,3 +1,4 @@
+// Writing the world, edits included, back to files (--export-world).
 #include "world_export.h"
 #include <QDir>
 #include <QFile>
