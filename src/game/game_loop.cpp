@@ -3,7 +3,9 @@
 #include "data/clock.h"
 #include "movement.h"
 #include "sound/music.h"
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <utility>
 
 namespace halvora {
@@ -13,6 +15,20 @@ GameLoop::GameLoop(ClientState& state, const Clock& clock, GameLoopHost& host, Q
     timer_.setTimerType(Qt::PreciseTimer);
     timer_.setInterval(PassMs);
     connect(&timer_, &QTimer::timeout, this, &GameLoop::tick);
+    between_.setTimerType(Qt::PreciseTimer);
+    setRefreshRate(60);
+    connect(&between_, &QTimer::timeout, this, &GameLoop::presentBetween);
+}
+
+void GameLoop::setSmoothMotion(bool on) {
+    smooth_ = on;
+    if (!on)
+        between_.stop();
+}
+
+void GameLoop::setRefreshRate(double hz) {
+    const double rate = hz > 1 ? std::min(hz, double(MaxPresentRate)) : 60.0;
+    between_.setInterval(static_cast<int>(std::ceil(1000.0 / rate)));
 }
 
 void GameLoop::start() {
@@ -25,6 +41,7 @@ void GameLoop::start() {
 
 void GameLoop::stop() {
     timer_.stop();
+    between_.stop();
 }
 
 void GameLoop::tick() {
@@ -57,8 +74,14 @@ void GameLoop::runPass() {
     if (!host_.isConnected())
         state_.GameActive = false; // this pass still draws; the loop ends at the next test
 
-    Frame f{back_,      state_,     sheets_ ? *sheets_ : noSheets_, text_,
-            frameStart, animPhase_, showFps_ ? measuredFps_ : -1};
+    const int fps = smooth_ ? presentedFps_ : measuredFps_;
+    Frame f{back_,
+            state_,
+            sheets_ ? *sheets_ : noSheets_,
+            text_,
+            frameStart,
+            animPhase_,
+            showFps_ ? fps : -1};
     ComposeScene(f);
     // The first pass asks at once; later requests are more than a second apart.
     f.now = clock_.now();
@@ -75,7 +98,11 @@ void GameLoop::runPass() {
     f.silentSeconds = shownLink_.silentSeconds;
     ComposeOverlay(f);
     host_.present(back_);
+    ++presented_;
+    ++presentedCounted_;
 
+    if (smooth_)
+        glides_.takeBefore(state_);
     if (input_)
         input_->beginStepAndAttack();
     for (int i = 1; i <= PlayerCapacity; ++i)
@@ -86,6 +113,12 @@ void GameLoop::runPass() {
             AdvanceNpcStep(state_, i);
 
     const std::int32_t now = clock_.now();
+    // The next pass draws where the figures are now; until then they glide there.
+    passStamp_ = frameStart;
+    if (smooth_ && glides_.takeAfter(state_) && state_.GameActive)
+        between_.start(); // restarted, so the in-between frames keep step with the passes
+    else
+        between_.stop();
     if (TicksSince(now, animPhaseTick_) > AnimPhaseMs) {
         animPhase_ = animPhase_ == 0 ? 1 : 0;
         animPhaseTick_ = now;
@@ -93,13 +126,32 @@ void GameLoop::runPass() {
     // The pacing wait is the timer.
     if (TicksSince(now, measuringStart_) > FpsWindowMs) {
         measuredFps_ = passesCounted_;
+        presentedFps_ = presentedCounted_;
         measuringStart_ = now;
         passesCounted_ = 0;
+        presentedCounted_ = 0;
     } else {
         ++passesCounted_;
     }
     if (music_)
         music_->KeepMusicPlaying();
+}
+
+void GameLoop::presentBetween() {
+    const std::int32_t now = clock_.now();
+    const std::int32_t since = TicksSince(now, passStamp_);
+    if (!smooth_ || !glides_.moving() || !state_.GameActive || since < 0 || since >= PassMs)
+        return; // the next pass is due and draws the figures where they are
+    if (!glides_.apply(state_, double(since) / PassMs))
+        return;
+    Frame f{back_, state_,     sheets_ ? *sheets_ : noSheets_, text_,
+            now,   animPhase_, showFps_ ? presentedFps_ : -1};
+    ComposeScene(f);
+    ComposeOverlay(f);
+    glides_.restore(state_);
+    host_.present(back_);
+    ++presented_;
+    ++presentedCounted_;
 }
 
 } // namespace halvora

@@ -1,6 +1,7 @@
 #pragma once
 // The game loop: a precise 50 ms timer runs one pass per tick. The pacing wait and the
 // processing of pending events are the event loop itself, so nothing nests or spins.
+#include "motion.h"
 #include "renderer.h"
 #include "screen_text.h"
 #include "sheets.h"
@@ -19,6 +20,8 @@ inline constexpr int PassMs = 50;
 inline constexpr int VitalsRequestMs = 1000;
 inline constexpr int AnimPhaseMs = 250;
 inline constexpr int FpsWindowMs = 1000;
+// Between passes moving figures are drawn at the display's rate, at most this often a second.
+inline constexpr int MaxPresentRate = 120;
 
 // How the connection answers, as the play screen shows it.
 struct LinkReadout {
@@ -65,6 +68,11 @@ public:
     // The measured frame rate (and the round trip) in the play screen's corner.
     void setShowFps(bool show) { showFps_ = show; }
     bool showsFps() const { return showFps_; }
+    // Smooth motion: while a figure moves, the play screen is drawn between passes too.
+    void setSmoothMotion(bool on);
+    bool smoothMotion() const { return smooth_; }
+    // The display's refresh rate, which paces the drawing between passes.
+    void setRefreshRate(double hz);
 
     // Loop entry: counters reset, the timer runs passes until GameActive is found false.
     void start();
@@ -74,7 +82,15 @@ public:
     // One pass of the loop, in the fixed order; tests call it directly.
     void runPass();
 
+    // One drawing between passes (the in-between frame timer); tests call it directly.
+    void presentBetween();
+
     std::int32_t MeasuredFps() const { return measuredFps_; }
+    // Pictures presented in the last measuring window, passes and in-between frames together.
+    std::int32_t PresentedFps() const { return presentedFps_; }
+    // Pictures presented since the loop started.
+    std::int64_t presentedFrames() const { return presented_; }
+    bool drawsBetweenPasses() const { return between_.isActive(); }
     int AnimPhase() const { return animPhase_; }
     const QImage& backBuffer() const { return back_; }
     // What the last pass showed of the connection.
@@ -98,6 +114,13 @@ private:
     PassInput* input_ = nullptr;
     Music* music_ = nullptr;
     QTimer timer_;
+    QTimer between_; // in-between frames while something glides
+    Glides glides_;
+    bool smooth_ = true;
+    std::int32_t passStamp_ = 0;
+    std::int32_t presentedCounted_ = 0;
+    std::int32_t presentedFps_ = 0;
+    std::int64_t presented_ = 0;
     QImage back_;
     ScreenFont font_;
     ShadowedTextCache text_{font_};
