@@ -1,10 +1,14 @@
 // One full frame: every tile with ground, mask, animation and fringe, 20 items, 5 NPCs and
 // 70 players with names and bars, at night. The baseline copies the same number of pixel
-// bytes with memcpy; the frame should stay within three times that.
+// bytes with memcpy; the frame should stay within three times that. The frame presented at
+// screen size k (composed, enlarged and painted) is measured beside memcpy of its k x k times
+// as many pixels: the larger sizes must cost no more per pixel than 1x.
 #include "data/client_state.h"
+#include "game/play_screen.h"
 #include "game/renderer.h"
 #include "game/sheets.h"
-#include <QGuiApplication>
+#include <QApplication>
+#include <QPainter>
 #include <benchmark/benchmark.h>
 #include <cstring>
 #include <random>
@@ -135,13 +139,49 @@ void BM_MemcpySameBytes(benchmark::State& st) {
 }
 BENCHMARK(BM_MemcpySameBytes);
 
+// A frame composed, handed to the play screen at scale k and painted, as a pass presents it.
+void BM_PresentFrame(benchmark::State& st) {
+    const int k = static_cast<int>(st.range(0));
+    Scene& s = TheScene();
+    ShadowedTextCache text(s.font);
+    PlayScreen screen;
+    screen.setScale(k);
+    QImage shown(screen.size(), QImage::Format_RGB32);
+    int phase = 0;
+    for (auto _ : st) {
+        s.compose(text, phase);
+        phase ^= 1;
+        screen.setFrame(s.back);
+        QPainter p(&shown);
+        screen.render(&p);
+        benchmark::DoNotOptimize(shown.constBits());
+    }
+    st.SetBytesProcessed(st.iterations() * shown.sizeInBytes());
+}
+BENCHMARK(BM_PresentFrame)->Arg(1)->Arg(2)->Arg(3);
+
+// memcpy of the pixels of the frame presented at scale k.
+void BM_MemcpyFramePixels(benchmark::State& st) {
+    const auto k = static_cast<std::size_t>(st.range(0));
+    std::vector<char> from(static_cast<std::size_t>(ScreenWidth) * ScreenHeight * 4 * k * k, 1);
+    std::vector<char> to(from.size());
+    for (auto _ : st) {
+        std::memcpy(to.data(), from.data(), from.size());
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+    st.SetBytesProcessed(st.iterations() * static_cast<long long>(from.size()));
+}
+BENCHMARK(BM_MemcpyFramePixels)->Arg(1)->Arg(2)->Arg(3);
+
 } // namespace
 } // namespace halvora
 
+// The play screen is a widget: a QApplication (offscreen unless told otherwise) first.
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv); // fonts need it
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -31,6 +31,8 @@ GameOptions ReadGameOptions(const OptionReader& read) {
     o.autoReconnect = value(AutoReconnectKey, o.autoReconnect);
     o.chatTimes = value(ChatTimesKey, o.chatTimes);
     o.highlightWords = read(section, QString::fromLatin1(HighlightKey)).trimmed();
+    o.fullScreen = value(FullScreenKey, o.fullScreen);
+    o.smoothMotion = value(SmoothMotionKey, o.smoothMotion);
     return o;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The player's comforts, kept in our own section of config.ini: the chat log, remembering the
-// account name, and the frame rate on the play screen. The screen size and the music volume
-// keep the sections they already had.
+// account name, the frame rate on the play screen, full screen and smooth motion. The screen size
+// and the music volume keep the sections they already had.
 #include <QString>
 #include <functional>
 
@@ -14,6 +14,8 @@ inline constexpr const char* ShowFpsKey = "SHOW_FPS";
 inline constexpr const char* AutoReconnectKey = "AUTO_RECONNECT";
 inline constexpr const char* ChatTimesKey = "CHAT_TIMES";
 inline constexpr const char* HighlightKey = "HIGHLIGHT";
+inline constexpr const char* FullScreenKey = "FULL_SCREEN";
+inline constexpr const char* SmoothMotionKey = "SMOOTH_MOTION";
 
 struct GameOptions {
     bool chatLog = false;
@@ -22,6 +24,8 @@ struct GameOptions {
     bool autoReconnect = false; // a lost connection waits for the player's click
     bool chatTimes = false;     // "[HH:MM]" before each line of the chat box
     QString highlightWords;     // beside the player's own name, separated by commas or blanks
+    bool fullScreen = false;
+    bool smoothMotion = true; // figures glide between passes, drawn at the display's rate
 };
 
 using OptionReader = std::function<QString(const QString& section, const QString& key)>;

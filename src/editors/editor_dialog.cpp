@@ -4,6 +4,7 @@
 #include "data/constants.h"
 #include "forms/editor_texts.h"
 #include "frontend/style.h"
+#include "game/ui_scale.h"
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -138,8 +139,9 @@ QLabel* EditorDialog::preview(const char* objectName) {
 
 void EditorDialog::drawCell(QLabel* target, const QImage& sheet, int x, int y) const {
     const int side = TilePixels * previewScale_;
-    target->setPixmap(QPixmap::fromImage(
-        SheetCell(sheet, x, y).scaled(side, side, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
+    SetSharpPicture(
+        target,
+        SheetCell(sheet, x, y).scaled(side, side, Qt::IgnoreAspectRatio, Qt::FastTransformation));
 }
 
 void EditorDialog::drawItem(QLabel* target, const QImage& items, int item) const {

@@ -91,11 +91,7 @@ void GameLoop::runPass() {
         vitalsStamp_ = f.now;
     }
     shownLink_ = host_.linkReadout();
-    if (showFps_) {
-        f.roundTripMs = shownLink_.roundTripMs;
-        f.worstRoundTripMs = shownLink_.worstMs;
-    }
-    f.silentSeconds = shownLink_.silentSeconds;
+    showLink(f);
     ComposeOverlay(f);
     host_.present(back_);
     ++presented_;
@@ -137,6 +133,14 @@ void GameLoop::runPass() {
         music_->KeepMusicPlaying();
 }
 
+void GameLoop::showLink(Frame& f) const {
+    if (showFps_) {
+        f.roundTripMs = shownLink_.roundTripMs;
+        f.worstRoundTripMs = shownLink_.worstMs;
+    }
+    f.silentSeconds = shownLink_.silentSeconds;
+}
+
 void GameLoop::presentBetween() {
     const std::int32_t now = clock_.now();
     const std::int32_t since = TicksSince(now, passStamp_);
@@ -147,6 +151,7 @@ void GameLoop::presentBetween() {
     Frame f{back_, state_,     sheets_ ? *sheets_ : noSheets_, text_,
             now,   animPhase_, showFps_ ? presentedFps_ : -1};
     ComposeScene(f);
+    showLink(f); // as the last pass read it, so the corner and the banner never flicker
     ComposeOverlay(f);
     glides_.restore(state_);
     host_.present(back_);

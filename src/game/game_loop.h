@@ -102,6 +102,8 @@ signals:
     void ended();
 
 private:
+    // The round trip and the server's silence as the last pass read them.
+    void showLink(Frame& f) const;
     void tick();
     void releaseKeys();
 

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 
 namespace halvora {
 
@@ -68,6 +69,10 @@ GameWindowOptions WindowOptions(const AppPaths& paths, const GameLinks& links, M
             write(display, scaleKey, QString::number(s));
         };
     o.availableArea = links.availableArea;
+    o.fullScreen = ReadGameOptions(links.readConfig).fullScreen;
+    o.saveFullScreen = [write = links.writeConfig](bool on) {
+        WriteGameOption(write, FullScreenKey, on);
+    };
     o.volume = music.volume();
     o.setVolume = [&music](int v) { music.setVolume(v); };
     if (links.writeConfig)
@@ -99,6 +104,7 @@ GameSession::GameSession(ClientState& state, Dispatcher& dispatcher, const Clock
     ChatHistory history(QDir(chatLogFolder()).filePath(QString::fromLatin1(ChatHistoryFile)));
     history.load();
     input_->setHistory(std::move(history));
+    loop_.setSmoothMotion(options_.smoothMotion);
     if (options_.chatLog)
         chatLog_ = std::make_unique<ChatLog>(chatLogFolder());
     window_->setChatObserver([this](const QString& text) { logChatLine(text); });
@@ -110,6 +116,10 @@ GameSession::GameSession(ClientState& state, Dispatcher& dispatcher, const Clock
             [this] { links_.send(req::GetStats()); });
     connect(window_.get(), &GameWindow::closeRequested, this, &GameSession::ShutDownClient);
     connect(&loop_, &GameLoop::ended, this, &GameSession::gameOver);
+    connect(window_.get(), &GameWindow::fullScreenChanged, this, [this](bool on) {
+        options_.fullScreen = on;
+        emit optionsChanged();
+    });
 }
 
 GameSession::~GameSession() {
@@ -182,6 +192,13 @@ void GameSession::showChatLine(const QString& text, int colour) {
         attend();
 }
 
+void GameSession::setSmoothMotion(bool on) {
+    options_.smoothMotion = on;
+    loop_.setSmoothMotion(on);
+    WriteGameOption(links_.writeConfig, SmoothMotionKey, on);
+    emit optionsChanged();
+}
+
 void GameSession::logChatLine(const QString& text) {
     if (!chatLog_ || chatLog_->append(text))
         return;
@@ -201,7 +218,7 @@ bool GameSession::attend() {
 void GameSession::EnterWorld() {
     if (links_.account)
         ignores_.load(links_.readConfig, links_.writeConfig, links_.account());
-    window_->show();
+    window_->showChosen();
     window_->raise();
     window_->activateWindow();
     if (links_.hideStatus)
@@ -213,6 +230,8 @@ void GameSession::EnterWorld() {
         return;
     }
     loop_.setSheets(&*sheets_);
+    if (const QScreen* on = window_->QWidget::screen())
+        loop_.setRefreshRate(on->refreshRate());
     window_->screen().setFocus();
     loop_.start();
 }

@@ -94,6 +94,7 @@ public:
     void setAutoReconnect(bool on);
     void setChatTimes(bool on);
     void setHighlightWords(const QString& words);
+    void setSmoothMotion(bool on);
     QString chatLogFolder() const;
     // The keys of the play window's actions, kept in our own section of config.ini.
     const KeyBindings& keyBindings() const { return window_->keyBindings(); }

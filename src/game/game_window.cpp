@@ -13,9 +13,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSlider>
 #include <QTextEdit>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <algorithm>
@@ -29,6 +31,9 @@ constexpr int ChatBoxHeight = 150;
 constexpr int SidePanelWidth = 170;
 constexpr int BarHeight = 10;
 constexpr int BarFullPixels = static_cast<int>(VitalBarUnits / FormUnitsPerPixel); // 121
+constexpr int SideButtonHeight = 26;
+// A window manager that carries out full screen has done so by then.
+constexpr int FullScreenWaitMs = 400;
 // Title bar and borders the window manager adds, until the real ones are known.
 constexpr QSize FrameAllowance(16, 40);
 
@@ -88,7 +93,7 @@ int VitalIndex(VitalKind v) {
 } // namespace
 
 GameWindow::GameWindow(GameWindowOptions options, QWidget* parent)
-    : QWidget(parent), options_(std::move(options)) {
+    : QWidget(parent), options_(std::move(options)), uiScale_(*this) {
     setObjectName(QStringLiteral("frmOstrel"));
     setStyleSheet(QString::fromLatin1(WindowStyle));
     const QString name = options_.gameName.trimmed();
@@ -100,7 +105,7 @@ GameWindow::GameWindow(GameWindowOptions options, QWidget* parent)
     chat_->setObjectName(QStringLiteral("txtChat"));
     chat_->setReadOnly(true);
     chat_->setFocusPolicy(Qt::NoFocus); // the keyboard always belongs to the play screen
-    chat_->setFixedHeight(ChatBoxHeight);
+    chat_->setFixedSize(ScreenWidth, ChatBoxHeight);
     chat_->document()->setMaximumBlockCount(ChatBoxLineLimit);
     chat_->verticalScrollBar()->setStyleSheet(QString::fromLatin1(ChatScrollBarStyle));
     chatView_ = new ChatBoxView(*chat_, this);
@@ -140,7 +145,11 @@ GameWindow::GameWindow(GameWindowOptions options, QWidget* parent)
                     input_->screenMouseMove(b, m, p);
             });
 
-    setScale(options_.scale);
+    chosen_ = std::clamp(options_.scale, MinScreenScale, MaxScreenScale);
+    fullScreen_ = options_.fullScreen;
+    if (fullScreen_)
+        root_->setSizeConstraint(QLayout::SetNoConstraint);
+    setScale(fullScreen_ ? fullScreenScale() : chosen_);
     fitScalesToScreen();
     screen_->setFocus();
 
@@ -155,6 +164,7 @@ QPushButton* GameWindow::sideButton(const char* name, const QString& caption) {
     b->setObjectName(QString::fromLatin1(name));
     b->setFocusPolicy(Qt::NoFocus);
     b->setCursor(Qt::PointingHandCursor);
+    b->setFixedHeight(SideButtonHeight);
     connect(b, &QPushButton::clicked, this, [this, b] {
         emit sideButtonClicked(b->objectName());
         // Whatever the button opened, the arrows keep walking.
@@ -187,12 +197,13 @@ QWidget* GameWindow::buildSidePanel() {
         auto* track = new QWidget(panel);
         track->setProperty("class", "VitalTrack");
         track->setAttribute(Qt::WA_StyledBackground);
-        track->setFixedSize(BarFullPixels + 2, BarHeight + 2);
+        MarkScalesItself(track); // the bar inside is placed by hand
+        tracks_[i] = track;
         bars_[i] = new QWidget(track);
         bars_[i]->setObjectName(QString::fromLatin1(c.bar));
         bars_[i]->setAttribute(Qt::WA_StyledBackground);
         bars_[i]->setStyleSheet(QStringLiteral("background: %1;").arg(QLatin1String(c.color)));
-        bars_[i]->setGeometry(1, 1, 0, BarHeight);
+        MarkScalesItself(bars_[i]);
         v->addWidget(track, 0, Qt::AlignHCenter);
     }
     v->addSpacing(10);
@@ -256,9 +267,19 @@ void GameWindow::showVital(VitalKind v, const QString& caption, double barUnits)
     const int i = VitalIndex(v);
     captions_[i]->setText(caption);
     barUnits_[i] = barUnits;
-    // The bar never leaves its track, whatever the numbers say.
-    const double units = std::isfinite(barUnits) ? std::clamp(barUnits, 0.0, VitalBarUnits) : 0;
-    bars_[i]->setFixedWidth(static_cast<int>(std::lround(units / FormUnitsPerPixel)));
+    layOutVitalBars();
+}
+
+void GameWindow::layOutVitalBars() {
+    const int k = scale();
+    for (std::size_t i = 0; i < VitalNames.size(); ++i) {
+        tracks_[i]->setFixedSize((BarFullPixels + 2) * k, (BarHeight + 2) * k);
+        // The bar never leaves its track, whatever the numbers say.
+        const double units =
+            std::isfinite(barUnits_[i]) ? std::clamp(barUnits_[i], 0.0, VitalBarUnits) : 0;
+        bars_[i]->setGeometry(k, k, static_cast<int>(std::lround(units / FormUnitsPerPixel)) * k,
+                              BarHeight * k);
+    }
 }
 
 double GameWindow::vitalBarUnits(VitalKind v) const {
@@ -266,16 +287,27 @@ double GameWindow::vitalBarUnits(VitalKind v) const {
 }
 
 void GameWindow::setScale(int scale) {
-    wanted_ = std::clamp(scale, MinScreenScale, MaxScreenScale);
-    applyScale(wanted_);
+    chosen_ = std::clamp(scale, MinScreenScale, MaxScreenScale);
+    if (!fullScreen_)
+        applyScale(chosen_);
 }
 
 void GameWindow::applyScale(int scale) {
     const int before = screen_->scale();
+    // Relaying the chat box at the new size may clamp its scroll position on the way; a reader
+    // scrolled back stays where they were.
+    const bool atEnd = chatAtEnd_;
+    holdChatEnd_ = true;
     screen_->setScale(scale);
-    chat_->setFixedWidth(screen_->width());
+    uiScale_.setScale(screen_->scale());
+    layOutVitalBars();
+    layout()->activate();
+    holdChatEnd_ = false;
+    chatAtEnd_ = atEnd;
+    if (atEnd)
+        chat_->verticalScrollBar()->setValue(chat_->verticalScrollBar()->maximum());
     if (scaleBox_)
-        scaleBox_->setCurrentIndex(scaleBox_->findData(screen_->scale()));
+        scaleBox_->setCurrentIndex(scaleBox_->findData(fullScreen_ ? chosen_ : screen_->scale()));
     if (screen_->scale() != before)
         emit scaleChanged(screen_->scale());
 }
@@ -284,20 +316,85 @@ int GameWindow::scale() const {
     return screen_->scale();
 }
 
-void GameWindow::setPlayBorder(int tiles, std::function<const QImage&(const QImage&)> drawing,
-                               std::function<QSize(int)> besideAt) {
-    besideAt_ = std::move(besideAt);
+void GameWindow::setPlayBorder(int tiles, std::function<const QImage&(const QImage&)> drawing) {
     screen_->setBorder(tiles, std::move(drawing));
-    chat_->setFixedWidth(screen_->width());
-    fitScalesToScreen();
+    layout()->activate();
+    refitToScreen();
 }
 
 void GameWindow::chooseScale(int scale) {
     if (!offered_.contains(scale))
         return;
-    setScale(scale);
+    chosen_ = scale;
+    if (!fullScreen_)
+        applyScale(scale);
     if (options_.saveScale)
         options_.saveScale(scale);
+}
+
+void GameWindow::toggleFullScreen() {
+    setFullScreen(!fullScreen_);
+}
+
+void GameWindow::setFullScreen(bool on) {
+    if (on == fullScreen_)
+        return;
+    fullScreen_ = on;
+    if (on) {
+        if (isVisible())
+            windowedGeometry_ = geometry();
+        // The window takes the screen; the contents keep their size in its middle.
+        root_->setSizeConstraint(QLayout::SetNoConstraint);
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        root_->setAlignment(Qt::AlignCenter);
+        applyScale(fullScreenScale());
+        if (isVisible())
+            showChosen();
+    } else {
+        root_->setAlignment({});
+        root_->setSizeConstraint(QLayout::SetFixedSize);
+        if (isVisible())
+            showNormal();
+        fitScalesToScreen();
+        if (windowedGeometry_.isValid())
+            move(windowedGeometry_.topLeft());
+    }
+    if (options_.saveFullScreen)
+        options_.saveFullScreen(on);
+    emit fullScreenChanged(on);
+}
+
+void GameWindow::showChosen() {
+    if (!fullScreen_) {
+        show();
+        return;
+    }
+    root_->setAlignment(Qt::AlignCenter);
+    showFullScreen();
+    QTimer::singleShot(FullScreenWaitMs, this, &GameWindow::coverScreen);
+}
+
+void GameWindow::coverScreen() {
+    const QScreen* on = QWidget::screen();
+    if (!fullScreen_ || !isVisible() || !on)
+        return;
+    const QRect whole = on->geometry();
+    if (frameGeometry() != whole && geometry() != whole)
+        setGeometry(whole);
+}
+
+int GameWindow::fullScreenScale() const {
+    QSize area = options_.screenArea ? options_.screenArea() : QSize();
+    if (const QScreen* on = QWidget::screen(); !area.isValid() && on)
+        area = on->geometry().size();
+    int best = MinScreenScale;
+    for (int s = MinScreenScale; s <= MaxFullScreenScale && area.isValid(); ++s) {
+        const QSize size = contentSizeAt(s);
+        if (size.width() <= area.width() && size.height() <= area.height())
+            best = s;
+    }
+    return best;
 }
 
 int GameWindow::volume() const {
@@ -313,23 +410,27 @@ void GameWindow::setVolume(int volume, bool remember) {
         options_.saveVolume(v);
 }
 
+QSize GameWindow::contentSizeAt(int scale) const {
+    // Everything in the window is scale times its 1x size, the panels docked beside the play
+    // screen (the map editor's) among them; the layout's wish is asked afresh, as the layout
+    // itself is only redone once events run.
+    const int now = screen_->scale();
+    return root_->totalSizeHint() * std::max(1, scale) / std::max(1, now);
+}
+
 QSize GameWindow::windowSizeAt(int scale) const {
-    // Worked out from the parts, as the layout itself is only redone once events run.
-    const QMargins m = layout()->contentsMargins();
-    const QSize play = PlayScreenSize(scale, screen_->borderTiles());
-    const int leftHeight = play.height() + left_->spacing() + ChatBoxHeight;
-    int width = m.left() + play.width() + root_->spacing() + SidePanelWidth + m.right();
-    int height = std::max(leftHeight, side_->sizeHint().height());
-    if (besideAt_) {
-        const QSize beside = besideAt_(scale);
-        width += beside.width() + root_->spacing();
-        height = std::max(height, beside.height());
-    }
-    height += m.top() + m.bottom();
-    const QSize frame = isVisible() && frameGeometry().size() != size()
+    const QSize frame = isVisible() && !fullScreen_ && frameGeometry().size() != size()
                             ? frameGeometry().size() - size()
                             : FrameAllowance;
-    return QSize(width, height) + frame;
+    return contentSizeAt(scale) + frame;
+}
+
+int GameWindow::dockedPanels() const {
+    int n = 0;
+    for (int i = 0; i < root_->count(); ++i)
+        if (QWidget* w = root_->itemAt(i)->widget(); w && w != side_ && w->isVisibleTo(this))
+            ++n;
+    return n;
 }
 
 void GameWindow::fitScalesToScreen() {
@@ -351,8 +452,13 @@ void GameWindow::fitScalesToScreen() {
         largest = s;
     }
     // A remembered scale too large for this screen starts at the largest that fits; the
-    // remembered choice stays for a larger screen.
-    applyScale(std::min(wanted_, largest));
+    // remembered choice stays for a larger screen, or for when the map editor closes.
+    if (fullScreen_)
+        applyScale(fullScreenScale());
+    else
+        applyScale(std::min(chosen_, largest));
+    if (scaleBox_)
+        scaleBox_->setCurrentIndex(scaleBox_->findData(fullScreen_ ? chosen_ : scale()));
     emit scalesOffered();
 }
 
@@ -412,7 +518,7 @@ void GameWindow::keyPressEvent(QKeyEvent* e) {
         else if (*action == KeyAction::Options)
             requestOptions();
         else
-            emit fullScreenKeyPressed();
+            toggleFullScreen();
         return;
     }
     if (input_)
@@ -450,12 +556,48 @@ void GameWindow::showEvent(QShowEvent* e) {
     }
 }
 
+bool GameWindow::event(QEvent* e) {
+    // Panels docked beside the play screen (the map editor's) are watched as they come and go.
+    if (e->type() == QEvent::ChildAdded) {
+        QObject* child = static_cast<QChildEvent*>(e)->child();
+        if (child->isWidgetType())
+            child->installEventFilter(this);
+    }
+    return QWidget::event(e);
+}
+
+bool GameWindow::eventFilter(QObject* watched, QEvent* e) {
+    if ((e->type() == QEvent::ShowToParent || e->type() == QEvent::HideToParent) &&
+        watched != side_ && root_ && root_->indexOf(static_cast<QWidget*>(watched)) >= 0)
+        QMetaObject::invokeMethod(this, &GameWindow::dockedPanelsChanged, Qt::QueuedConnection);
+    return QWidget::eventFilter(watched, e);
+}
+
+void GameWindow::dockedPanelsChanged() {
+    const int docked = dockedPanels();
+    if (docked == docked_)
+        return;
+    docked_ = docked;
+    uiScale_.setScale(scale()); // a panel shown for the first time takes the scale
+    refitToScreen();
+}
+
+void GameWindow::refitToScreen() {
+    const int before = scale();
+    fitScalesToScreen();
+    // The sizes that fit change: a play screen too large for both steps down, and says so.
+    if (scale() < before && !fullScreen_)
+        appendChat(QString::fromLatin1(EditorStepDownText).arg(scale()).arg(before), ColorYellow);
+}
+
 void GameWindow::keepChatEndInView() {
     // A new width or height lays the lines out afresh; when the newest line was in view it
     // stays wholly in view, and a reader scrolled back is not pulled to the end.
     QScrollBar* bar = chat_->verticalScrollBar();
-    connect(bar, &QScrollBar::valueChanged, this,
-            [this, bar](int value) { chatAtEnd_ = value >= bar->maximum(); });
+    connect(bar, &QScrollBar::valueChanged, this, [this, bar](int value) {
+        if (!holdChatEnd_)
+            chatAtEnd_ = value >= bar->maximum();
+    });
     connect(bar, &QScrollBar::rangeChanged, this, [this, bar](int, int maximum) {
         if (chatAtEnd_)
             bar->setValue(maximum);

@@ -6,6 +6,7 @@
 #include "key_bindings.h"
 #include "net/world_handlers.h"
 #include "sound/music.h"
+#include "ui_scale.h"
 #include <QList>
 #include <QSet>
 #include <QTimer>
@@ -24,6 +25,10 @@ namespace halvora {
 
 class ChatBoxView;
 class PlayScreen;
+
+// Said when the map editor opens beside a play screen too large for both to fit the screen.
+inline constexpr const char* EditorStepDownText =
+    "The window is at %1x while the map editor is open: at %2x it would not fit the screen.";
 
 // A form unit is a fifteenth of a pixel.
 inline constexpr double FormUnitsPerPixel = 15;
@@ -48,10 +53,14 @@ struct GameWindowOptions {
     // The screen's area free for windows; scales whose window would not fit it are not offered.
     // Unset: every scale is offered.
     std::function<QSize()> availableArea;
-    int volume = DefaultMusicVolume;     // music volume 0..100
-    std::function<void(int)> setVolume;  // at once, while the slider moves
-    std::function<void(int)> saveVolume; // remembers where it was left
-    QString screenshotFolder;            // where F12 saves
+    // The whole screen, for full screen. Unset: the window's screen.
+    std::function<QSize()> screenArea;
+    bool fullScreen = false;                  // starts in full screen
+    std::function<void(bool)> saveFullScreen; // remembers the choice
+    int volume = DefaultMusicVolume;          // music volume 0..100
+    std::function<void(int)> setVolume;       // at once, while the slider moves
+    std::function<void(int)> saveVolume;      // remembers where it was left
+    QString screenshotFolder;                 // where F12 saves
 };
 
 class GameWindow : public QWidget, public KeyState {
@@ -82,23 +91,35 @@ public:
     void showVital(VitalKind v, const QString& caption, double barUnits);
     double vitalBarUnits(VitalKind v) const;
 
+    // Everything in the window, and every window opened from it, at this scale.
     void setScale(int scale);
     int scale() const;
-    // A border of whole tiles around the play screen (the map editor's), what draws it, and
-    // the size at each scale of the panel shown beside the play screen meanwhile; the window
-    // grows with them, and the sizes offered are those that still fit.
-    void setPlayBorder(int tiles, std::function<const QImage&(const QImage&)> drawing,
-                       std::function<QSize(int scale)> besideAt = {});
+    // A border of whole tiles around the play screen (the map editor's) and what draws it; the
+    // window grows with it, and the sizes offered are those that still fit.
+    void setPlayBorder(int tiles, std::function<const QImage&(const QImage&)> drawing);
     // The scales the Screen size choice offers (those that fit the screen), smallest first.
     QList<int> offeredScales() const { return offered_; }
-    // A scale the player chose: shown at once and remembered.
+    // A scale the player chose: shown at once (in the window; full screen keeps its own) and
+    // remembered.
     void chooseScale(int scale);
+    // The scale the player chose for the window.
+    int chosenScale() const { return chosen_; }
+
+    // Full screen: the largest scale that fits the whole screen, centred on the dark
+    // background; back to the window's place, size and chosen scale when left.
+    void toggleFullScreen();
+    void setFullScreen(bool on);
+    bool fullScreen() const { return fullScreen_; }
+    // Shows the window as it was last chosen: full screen or in a window.
+    void showChosen();
     // The music volume as the slider shows it. Setting it moves the slider and plays it at
     // once; `remember` writes it too (not while another slider is being dragged).
     int volume() const;
     void setVolume(int volume, bool remember = true);
-    // The window's size (its frame included) at a scale.
+    // The window's size at a scale: its contents (every panel docked beside the play screen
+    // counted) with the frame around them.
     QSize windowSizeAt(int scale) const;
+    QSize contentSizeAt(int scale) const;
     // Offers only the scales that fit the available area, and falls back to the largest that
     // fits when the current one no longer does.
     void fitScalesToScreen();
@@ -114,10 +135,10 @@ signals:
     void statsTimerTick();                             // Timer1
     void sideButtonClicked(const QString& objectName); // F10 counts as picOptions
     void scaleChanged(int scale);
+    void fullScreenChanged(bool on);
     void scalesOffered(); // offeredScales() may have changed
     void volumeChanged(int volume);
-    void closeRequested();       // window closed or Quit clicked
-    void fullScreenKeyPressed(); // the full screen action's key (F11)
+    void closeRequested(); // window closed or Quit clicked
 
 protected:
     bool focusNextPrevChild(bool next) override;
@@ -126,8 +147,19 @@ protected:
     void closeEvent(QCloseEvent* e) override;
     void changeEvent(QEvent* e) override;
     void showEvent(QShowEvent* e) override;
+    bool event(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    // The scale full screen takes on this screen.
+    int fullScreenScale() const;
+    // Full screen where no window manager carries out the request.
+    void coverScreen();
+    void layOutVitalBars();
+    int dockedPanels() const;
+    void dockedPanelsChanged();
+    // Offers the sizes that fit again; a window that had to step down says so.
+    void refitToScreen();
     QWidget* buildSidePanel();
     QPushButton* sideButton(const char* name, const QString& caption);
     // Shows a scale without making it the one asked for.
@@ -142,6 +174,7 @@ private:
     ChatBoxView* chatView_ = nullptr;
     KeyBindings keys_;
     bool chatAtEnd_ = true;
+    bool holdChatEnd_ = false;
     bool followsScreen_ = false;
     QBoxLayout* root_ = nullptr;
     QBoxLayout* left_ = nullptr;
@@ -153,8 +186,12 @@ private:
     QComboBox* scaleBox_ = nullptr;
     QSlider* volumeSlider_ = nullptr;
     QList<int> offered_;
-    int wanted_ = 1; // the scale asked for; a smaller one is shown while it does not fit
-    std::function<QSize(int)> besideAt_;
+    int chosen_ = 1;
+    bool fullScreen_ = false;
+    QRect windowedGeometry_;
+    int docked_ = 0;
+    UiScale uiScale_;
+    QWidget* tracks_[3] = {};
     bool holdVolumeSave_ = false;
     std::function<void(const QString&)> chatObserver_;
     WindowInput* input_ = nullptr;

@@ -1,8 +1,10 @@
 #include "play_screen.h"
 #include "data/constants.h"
+#include "ui_scale.h"
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace halvora {
@@ -19,11 +21,12 @@ QImage ScaleFrame(const QImage& frame, int scale) {
 QSize PlayScreenSize(int scale, int borderTiles) {
     const int border = 2 * std::max(borderTiles, 0) * TilePixels;
     return QSize(ScreenWidth + border, ScreenHeight + border) *
-           std::clamp(scale, MinScreenScale, MaxScreenScale);
+           std::clamp(scale, MinScreenScale, MaxFullScreenScale);
 }
 
 PlayScreen::PlayScreen(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("picScreen"));
+    MarkScalesItself(this); // the game window gives it the scale
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     frame_ = QImage(ScreenWidth, ScreenHeight, QImage::Format_RGB32);
@@ -74,21 +77,47 @@ void PlayScreen::display(const QImage& frame) {
     for (int y = dirty.top(); y <= dirty.bottom(); ++y)
         std::memcpy(reinterpret_cast<QRgb*>(frame_.scanLine(y)) + dirty.left(),
                     reinterpret_cast<const QRgb*>(frame.constScanLine(y)) + dirty.left(), bytes);
-    if (scale_ > 1)
-        ScaleInto(shown_, frame_, dirty, scale_);
-    update(QRect(dirty.topLeft() * scale_, dirty.size() * scale_));
+    if (blocks_ != DevicePixelsPerPixel(scale_, dpr())) {
+        rescale();
+        update();
+        return;
+    }
+    if (blocks_ > 1)
+        ScaleInto(shown_, frame_, dirty, blocks_);
+    if (shownDpr_ == 1)
+        update(QRect(dirty.topLeft() * scale_, dirty.size() * scale_));
+    else
+        update(); // the logical rectangle of a device block is not whole
 }
 
 void PlayScreen::setScale(int scale) {
-    scale_ = std::clamp(scale, MinScreenScale, MaxScreenScale);
+    scale_ = std::clamp(scale, MinScreenScale, MaxFullScreenScale);
     setFixedSize(PlayScreenSize(scale_, borderTiles_));
     rescale();
     update();
 }
 
+int PlayScreen::DevicePixelsPerPixel(int scale, qreal dpr) {
+    // A hair of tolerance so that 2 x 1.5 counts as 3.
+    return std::max(1, static_cast<int>(std::floor(scale * dpr + 1e-6)));
+}
+
+qreal PlayScreen::dpr() const {
+    return devicePixelRatioF();
+}
+
+QPoint PlayScreen::deviceMargin() const {
+    const int w = static_cast<int>(std::lround(frame_.width() * scale_ * shownDpr_));
+    const int h = static_cast<int>(std::lround(frame_.height() * scale_ * shownDpr_));
+    return {std::max(0, (w - frame_.width() * blocks_) / 2),
+            std::max(0, (h - frame_.height() * blocks_) / 2)};
+}
+
 void PlayScreen::rescale() {
-    // At 1x the frame itself is painted.
-    shown_ = scale_ > 1 ? ScaleFrame(frame_, scale_) : QImage();
+    shownDpr_ = dpr();
+    blocks_ = DevicePixelsPerPixel(scale_, shownDpr_);
+    // One device pixel per frame pixel paints the frame itself.
+    shown_ = blocks_ > 1 ? ScaleFrame(frame_, blocks_) : QImage();
 }
 
 QRect ChangedArea(const QImage& before, const QImage& after) {
@@ -145,20 +174,43 @@ void ScaleInto(QImage& out, const QImage& frame, const QRect& area, int scale) {
 
 QPoint PlayScreen::toFramePixel(QPoint widgetPos) const {
     // Floor, so a drag beyond the left or top edge stays outside the frame.
-    const auto down = [this](int v) { return v >= 0 ? v / scale_ : (v - scale_ + 1) / scale_; };
-    const int border = borderTiles_ * TilePixels;
-    return {down(widgetPos.x()) - border, down(widgetPos.y()) - border};
+    const auto down = [](int v, int by) { return v >= 0 ? v / by : (v - by + 1) / by; };
+    const int tiles = borderTiles_ * TilePixels;
+    if (shownDpr_ == 1 && blocks_ == scale_)
+        return {down(widgetPos.x(), scale_) - tiles, down(widgetPos.y(), scale_) - tiles};
+    const QPoint b = deviceMargin();
+    const auto device = [this](int v) { return static_cast<int>(std::floor(v * shownDpr_)); };
+    return {down(device(widgetPos.x()) - b.x(), blocks_) - tiles,
+            down(device(widgetPos.y()) - b.y(), blocks_) - tiles};
 }
 
 QPoint PlayScreen::widgetPosOf(QPoint framePixel) const {
-    const int border = borderTiles_ * TilePixels;
-    return (framePixel + QPoint(border, border)) * scale_;
+    const int tiles = borderTiles_ * TilePixels;
+    const QPoint shown = framePixel + QPoint(tiles, tiles);
+    if (shownDpr_ == 1 && blocks_ == scale_)
+        return shown * scale_;
+    // The first logical pixel whose device pixel falls in the frame pixel's block.
+    const QPoint device = deviceMargin() + shown * blocks_;
+    const auto up = [this](int v) { return static_cast<int>(std::ceil(v / shownDpr_)); };
+    return {up(device.x()), up(device.y())};
 }
 
 void PlayScreen::paintEvent(QPaintEvent* e) {
+    if (blocks_ != DevicePixelsPerPixel(scale_, dpr()))
+        rescale(); // moved to a screen of another pixel density
     QPainter p(this);
-    const QRect r = e->rect();
-    p.drawImage(r.topLeft(), scale_ > 1 ? shown_ : frame_, r);
+    const QImage& shown = blocks_ > 1 ? shown_ : frame_;
+    if (shownDpr_ == 1 && blocks_ == scale_) {
+        const QRect r = e->rect();
+        p.drawImage(r.topLeft(), shown, r);
+        return;
+    }
+    // Whole device pixels per frame pixel; what is left of the logical size is a dark border.
+    p.fillRect(rect(), Qt::black);
+    QImage device = shown;
+    device.setDevicePixelRatio(shownDpr_);
+    const QPoint b = deviceMargin();
+    p.drawImage(QPointF(b.x() / shownDpr_, b.y() / shownDpr_), device);
 }
 
 void PlayScreen::mousePressEvent(QMouseEvent* e) {

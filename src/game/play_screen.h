@@ -1,6 +1,7 @@
 #pragma once
-// The play screen `picScreen`: shows the 512 x 384 frame at 1x, 2x or 3x, pixel for pixel,
-// and reports mouse positions in frame pixels whatever the scale.
+// The play screen `picScreen`: shows the 512 x 384 frame at 1x, 2x or 3x (larger in full
+// screen), every frame pixel a block of whole device pixels, and reports mouse positions in
+// frame pixels whatever the scale.
 #include <QImage>
 #include <QWidget>
 #include <functional>
@@ -9,6 +10,8 @@ namespace halvora {
 
 inline constexpr int MinScreenScale = 1;
 inline constexpr int MaxScreenScale = 3;
+// Full screen takes the largest whole multiple that fits, up to this.
+inline constexpr int MaxFullScreenScale = 8;
 
 // The play screen's size at a scale, with a border of whole tiles around the map (the map
 // editor's; 0 otherwise).
@@ -37,6 +40,9 @@ public:
     int borderTiles() const { return borderTiles_; }
     // Shows the last frame again, through the border drawing (which may have changed).
     void redraw();
+    // Device pixels per frame pixel: the largest whole number that fits the logical size on a
+    // screen of `dpr` device pixels per logical pixel.
+    static int DevicePixelsPerPixel(int scale, qreal dpr);
 
 signals:
     void mousePressed(Qt::MouseButton button, Qt::KeyboardModifiers mods, QPoint framePixel);
@@ -52,13 +58,18 @@ protected:
 private:
     void rescale();
     void display(const QImage& frame);
+    qreal dpr() const;
+    // Where the enlarged frame starts, in device pixels: the even dark margin around it.
+    QPoint deviceMargin() const;
 
     int borderTiles_ = 0;
     BorderDrawing border_;
     QImage plain_; // the last frame as given, kept while there is a border to redraw it in
     QImage frame_; // as composed
-    QImage shown_; // the enlarged copy painted above 1x
+    QImage shown_; // the enlarged copy, when a frame pixel is more than one device pixel
     int scale_ = 1;
+    int blocks_ = 1; // device pixels per frame pixel of shown_
+    qreal shownDpr_ = 1;
 };
 
 // Nearest-neighbour enlargement by a whole factor.

@@ -113,14 +113,9 @@ void MapEditor::showBorder(bool on) {
         return;
     }
     readEdges();
-    window_.setPlayBorder(
-        EditorBorderTiles,
-        [this](const QImage& frame) -> const QImage& { return drawBordered(frame); },
-        [this](int scale) {
-            // Only the palette grows with the scale.
-            const int more = (scale - scale_) * PaletteVisibleRows * TilePixels;
-            return panel_->sizeHint() + QSize(more, more);
-        });
+    window_.setPlayBorder(EditorBorderTiles, [this](const QImage& frame) -> const QImage& {
+        return drawBordered(frame);
+    });
 }
 
 void MapEditor::readEdges() {

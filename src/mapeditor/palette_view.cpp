@@ -1,5 +1,6 @@
 #include "palette_view.h"
 #include "data/constants.h"
+#include "game/ui_scale.h"
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
@@ -14,6 +15,7 @@ const QColor SelectionColor(255, 220, 64);
 
 PaletteSheet::PaletteSheet(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("picBackSelect"));
+    MarkScalesItself(this); // sized by the play screen's scale
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -75,6 +77,7 @@ void PaletteSheet::leaveEvent(QEvent* e) {
 
 PaletteWindow::PaletteWindow(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("picBack"));
+    MarkScalesItself(this);
     sheet_ = new PaletteSheet(this);
     setScale(1);
 }
@@ -100,6 +103,7 @@ void PaletteWindow::wheelEvent(QWheelEvent* e) {
 
 SelectedCell::SelectedCell(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("picSelect"));
+    MarkScalesItself(this);
     setFixedSize(TilePixels, TilePixels);
 }
 

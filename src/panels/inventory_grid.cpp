@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QToolTip>
+#include <algorithm>
 
 namespace halvora {
 
@@ -26,11 +27,18 @@ InventoryGrid::InventoryGrid(const ClientState& state, QWidget* parent)
 }
 
 QSize InventoryGrid::sizeHint() const {
-    return {Columns * Pitch + Gap, Rows * Pitch + Gap};
+    return QSize(Columns * Pitch + Gap, Rows * Pitch + Gap) * k_;
+}
+
+void InventoryGrid::setUiScale(int k) {
+    k_ = std::max(1, k);
+    setFixedSize(sizeHint());
+    update();
 }
 
 QRect InventoryGrid::cellRect(int k) const {
-    return {Gap + (k % Columns) * Pitch, Gap + (k / Columns) * Pitch, CellPixels, CellPixels};
+    const QPoint at(Gap + (k % Columns) * Pitch, Gap + (k / Columns) * Pitch);
+    return {at * k_, QSize(CellPixels, CellPixels) * k_};
 }
 
 int InventoryGrid::cellAt(QPoint p) const {
@@ -107,16 +115,16 @@ namespace {
 
 // The amount in the bottom-right corner of a cell, light with a dark outline, so it reads on
 // any picture (yellow coins included).
-void DrawAmount(QPainter& p, const QRect& cell, const QString& amount) {
+void DrawAmount(QPainter& p, const QRect& cell, const QString& amount, int k) {
     const QFontMetrics metrics(p.font());
-    const QPointF baseline(cell.right() - 1 - metrics.horizontalAdvance(amount),
+    const QPointF baseline(cell.right() - k - metrics.horizontalAdvance(amount),
                            cell.bottom() - metrics.descent());
     QPainterPath path;
     path.addText(baseline, p.font(), amount);
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.strokePath(path,
-                 QPen(QColor(0x10, 0x0c, 0x08), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+                 QPen(QColor(0x10, 0x0c, 0x08), 3 * k, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.fillPath(path, QColor(0xff, 0xf6, 0xd8));
     p.restore();
 }
@@ -127,22 +135,23 @@ void InventoryGrid::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), QColor(0x4a, 0x43, 0x36));
     QFont small = font();
-    small.setPixelSize(10);
+    small.setPixelSize(10 * k_);
     small.setBold(true);
     p.setFont(small);
     for (int k = 0; k < Cells; ++k) {
         const QRect r = cellRect(k);
-        p.drawImage(
-            r.topLeft(), surface_,
-            QRect((k % Columns) * CellPixels, (k / Columns) * CellPixels, CellPixels, CellPixels));
+        DrawSharp(
+            p, r, surface_,
+            QRect((k % Columns) * CellPixels, (k / Columns) * CellPixels, CellPixels, CellPixels),
+            EmptyCell);
         const Shown& s = shown_[static_cast<std::size_t>(k)];
         if (s.currency)
-            DrawAmount(p, r, QString::number(s.amount));
+            DrawAmount(p, r, QString::number(s.amount), k_);
     }
     if (selected_ >= 0 && selected_ < Cells) {
-        p.setPen(QPen(QColor(0xf0, 0xc8, 0x60), 2));
+        p.setPen(QPen(QColor(0xf0, 0xc8, 0x60), 2 * k_));
         p.setBrush(Qt::NoBrush);
-        p.drawRect(cellRect(selected_).adjusted(-1, -1, 0, 0));
+        p.drawRect(cellRect(selected_).adjusted(-k_, -k_, 0, 0));
     }
 }
 

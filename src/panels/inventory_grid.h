@@ -1,15 +1,17 @@
 #pragma once
 // The inventory grid `picInv`: 50 cells of 32 x 32 pixels, 5 columns by 10 rows, cell k showing
 // inventory slot k + 1. The pictures live in one image drawn once and redrawn by the timer tick
-// only where a slot changed, so an idle tick copies, loads and allocates nothing.
+// only where a slot changed, so an idle tick copies, loads and allocates nothing. At the window's
+// scale k every cell is 32k pixels, each picture pixel a block of whole device pixels.
 #include "data/client_state.h"
+#include "game/ui_scale.h"
 #include <QImage>
 #include <QWidget>
 #include <array>
 
 namespace halvora {
 
-class InventoryGrid : public QWidget {
+class InventoryGrid : public QWidget, public UiScaled {
     Q_OBJECT
 public:
     static constexpr int Columns = 5;
@@ -35,6 +37,7 @@ public:
     int shownPicture(int k) const { return shown_[static_cast<std::size_t>(k)].picture; }
     const QImage& surface() const { return surface_; }
     QSize sizeHint() const override;
+    void setUiScale(int k) override;
 
 signals:
     void cellClicked(int k);
@@ -61,6 +64,7 @@ private:
     QImage surface_; // 5 x 10 cells without gaps
     std::array<Shown, Cells> shown_{};
     int selected_ = -1;
+    int k_ = 1;
 };
 
 } // namespace halvora

@@ -1,4 +1,5 @@
 #include "inventory_panel.h"
+#include "game/ui_scale.h"
 #include "inventory_grid.h"
 #include "inventory_texts.h"
 #include "net/requests.h"
@@ -147,23 +148,22 @@ void InventoryPanel::UpdateVisInv() {
     for (std::size_t i = 0; i < WornViews.size(); ++i) {
         const int slot = me ? me->worn(WornViews[i].slot) : 0;
         // Drawn even while the view is hidden, so it is right when it opens.
-        wornPictures_[i]->setPixmap(itemPicture(slot));
+        SetSharpPicture(wornPictures_[i], itemPicture(slot));
     }
     DescribeInventorySlot(selectedSlot());
 }
 
 void InventoryPanel::DescribeInventorySlot(int slot) {
     name_->setText(DescribeText(state_, slot));
-    picture_->setPixmap(itemPicture(slot));
+    SetSharpPicture(picture_, itemPicture(slot));
 }
 
-QPixmap InventoryPanel::itemPicture(int slot) const {
+QImage InventoryPanel::itemPicture(int slot) const {
     const ItemRecord* item = SlotItem(state_, slot);
     if (!item || !sheet_ || item->Pic < 0 ||
         (static_cast<long long>(item->Pic) + 1) * PicturePixels > sheet_->height())
         return {};
-    return QPixmap::fromImage(
-        sheet_->copy(0, item->Pic * PicturePixels, PicturePixels, PicturePixels));
+    return sheet_->copy(0, item->Pic * PicturePixels, PicturePixels, PicturePixels);
 }
 
 void InventoryPanel::open() {

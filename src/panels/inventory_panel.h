@@ -50,7 +50,7 @@ signals:
     void dropCurrency(int slot);
 
 private:
-    QPixmap itemPicture(int slot) const;
+    QImage itemPicture(int slot) const;
 
     ClientState& state_;
     PanelSend send_;

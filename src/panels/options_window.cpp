@@ -33,6 +33,8 @@ constexpr std::string_view ChatTimes = "Show the time of each line";
 constexpr std::string_view Highlight = "Highlight lines with";
 constexpr std::string_view HighlightHint = "e.g. guild, gold";
 constexpr std::string_view GamePage = "Game";
+constexpr std::string_view FullScreen = "Full screen";
+constexpr std::string_view SmoothMotion = "Smooth motion (drawn at the display's rate)";
 constexpr std::string_view Close = "Close";
 } // namespace texts
 
@@ -117,6 +119,12 @@ OptionsWindow::OptionsWindow(GameSession& game, QWidget* parent) : QDialog(paren
     highlight_->setPlaceholderText(Caption(texts::HighlightHint));
     connect(highlight_, &QLineEdit::editingFinished, this,
             [this] { game_.setHighlightWords(highlight_->text()); });
+    fullScreen_ = Switch(this, "chkFullScreen", texts::FullScreen);
+    smoothMotion_ = Switch(this, "chkSmoothMotion", texts::SmoothMotion);
+    connect(fullScreen_, &QCheckBox::toggled, this,
+            [this](bool on) { game_.window().setFullScreen(on); });
+    connect(smoothMotion_, &QCheckBox::toggled, this,
+            [this](bool on) { game_.setSmoothMotion(on); });
 
     auto* close = DialogButton(this, "picClose", Caption(texts::Close));
     close->setDefault(true);
@@ -149,6 +157,8 @@ OptionsWindow::OptionsWindow(GameSession& game, QWidget* parent) : QDialog(paren
     v->addWidget(rememberAccount_);
     v->addWidget(showFps_);
     v->addWidget(autoReconnect_);
+    v->addWidget(fullScreen_);
+    v->addWidget(smoothMotion_);
     v->addWidget(chatTimes_);
     auto* highlightRow = new QHBoxLayout;
     highlightRow->addWidget(PanelLabel(this, "lblHighlight", Caption(texts::Highlight)));
@@ -179,6 +189,7 @@ OptionsWindow::OptionsWindow(GameSession& game, QWidget* parent) : QDialog(paren
     connect(&window, &GameWindow::volumeChanged, this, &OptionsWindow::refresh);
     connect(&game_, &GameSession::optionsChanged, this, &OptionsWindow::refresh);
     connect(&game_, &GameSession::optionsChanged, keys_, &KeysPage::refresh);
+    connect(&window, &GameWindow::fullScreenChanged, this, &OptionsWindow::refresh);
     refresh();
     // The keyboard goes back to the window the options were opened over.
     if (parent)
@@ -203,7 +214,8 @@ void OptionsWindow::refresh() {
     for (const auto& [box, on] :
          {std::pair{chatLog_, o.chatLog}, std::pair{rememberAccount_, o.rememberAccount},
           std::pair{showFps_, o.showFps}, std::pair{autoReconnect_, o.autoReconnect},
-          std::pair{chatTimes_, o.chatTimes}}) {
+          std::pair{fullScreen_, game_.window().fullScreen()},
+          std::pair{smoothMotion_, o.smoothMotion}, std::pair{chatTimes_, o.chatTimes}}) {
         const QSignalBlocker block(box);
         box->setChecked(on);
     }

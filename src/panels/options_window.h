@@ -1,8 +1,9 @@
 #pragma once
 // The Options window (side button "Options", F10): screen size, music volume, the chat log,
-// remembering the account name, the frame rate and round trip on the play screen, and
-// reconnecting by itself. Every change takes effect at once and is kept in config.ini; the
-// window never blocks the game.
+// remembering the account name, the frame rate and round trip on the play screen,
+// reconnecting by itself, full screen, smooth motion, the chat box's times and highlights, and
+// the keys. Every change takes effect at once and is kept in config.ini; the window never
+// blocks the game.
 #include <QDialog>
 
 class QCheckBox;
@@ -42,6 +43,8 @@ private:
     QLineEdit* highlight_ = nullptr;
     QTabWidget* tabs_ = nullptr;
     KeysPage* keys_ = nullptr;
+    QCheckBox* fullScreen_ = nullptr;
+    QCheckBox* smoothMotion_ = nullptr;
 };
 
 // Shows the window in front without making it modal; its keys stay its own until it closes,

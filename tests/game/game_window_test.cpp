@@ -144,9 +144,10 @@ TEST(GameWindow, OnlyScalesWhoseWindowFitsTheScreenAreOffered) {
         std::vector<QString> offered;
         int scale;
     } cases[] = {
-        {QSize(1600, 1000), 3, {"1x", "2x"}, 2}, // 3x is larger than the screen
-        {QSize(1600, 1000), 2, {"1x", "2x"}, 2}, {QSize(1600, 1000), 1, {"1x", "2x"}, 1},
-        {QSize(800, 600), 2, {"1x"}, 1}, // 1x is offered whatever the screen
+        {QSize(2560, 1400), 3, {"1x", "2x"}, 2}, // 3x is larger than the screen
+        {QSize(2560, 1400), 2, {"1x", "2x"}, 2}, {QSize(2560, 1400), 1, {"1x", "2x"}, 1},
+        {QSize(1920, 1040), 2, {"1x"}, 1}, // the whole window at 2x is taller than 1080p
+        {QSize(800, 600), 2, {"1x"}, 1},   // 1x is offered whatever the screen
         {at3, 3, {"1x", "2x", "3x"}, 3},         {at3 - QSize(0, 1), 3, {"1x", "2x"}, 2},
         {at3 - QSize(1, 0), 3, {"1x", "2x"}, 2}, {at2, 3, {"1x", "2x"}, 2},
     };

@@ -16,13 +16,6 @@
 namespace halvora::testing {
 namespace {
 
-QByteArray TradeMessage(const QByteArray& repair, const QList<QByteArray>& lineFields) {
-    QByteArray m = MessageBytes({"trade", "2", repair});
-    for (int i = 0; i < 32; ++i)
-        m += (i < lineFields.size() ? lineFields[i] : QByteArray("0")) + '\0';
-    return m;
-}
-
 class Dialogs : public PanelsTest {
 protected:
     Dialogs() {

@@ -22,6 +22,14 @@
 
 namespace halvora::testing {
 
+// "trade" for shop 2 with its eight lines of four fields (missing ones 0).
+inline QByteArray TradeMessage(const QByteArray& repair, const QList<QByteArray>& lineFields) {
+    QByteArray m = MessageBytes({"trade", "2", repair});
+    for (int i = 0; i < 32; ++i)
+        m += (i < lineFields.size() ? lineFields[i] : QByteArray("0")) + '\0';
+    return m;
+}
+
 class PanelsTest : public ::testing::Test {
 protected:
     PanelsTest() {

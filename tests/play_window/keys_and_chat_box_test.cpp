@@ -80,9 +80,10 @@ TEST(ReboundKeys, KeypadDigitsWalkInsteadOfTyping) {
 TEST(ReboundKeys, TheWindowsOwnKeysFollowTheirKeysToo) {
     Game g;
     QSignalSpy options(&g.window, &GameWindow::sideButtonClicked);
-    QSignalSpy full(&g.window, &GameWindow::fullScreenKeyPressed);
+    QSignalSpy full(&g.window, &GameWindow::fullScreenChanged);
     QTest::keyClick(g.keys(), Qt::Key_F11);
-    EXPECT_EQ(full.count(), 1);
+    ASSERT_EQ(full.count(), 1);
+    EXPECT_TRUE(g.window.fullScreen());
     KeyBindings keys;
     keys.bind(KeyAction::Options, 0, BoundKey{Qt::Key_F4}, false);
     g.window.setKeyBindings(keys);
