@@ -127,8 +127,9 @@ void BM_ComposeFrameUncachedNames(benchmark::State& st) {
 }
 BENCHMARK(BM_ComposeFrameUncachedNames);
 
-void BM_MemcpySameBytes(benchmark::State& st) {
-    std::vector<char> from(static_cast<std::size_t>(FrameCells) * CellBytes, 1);
+// memcpy of `bytes` bytes, the baseline of a figure.
+void MemcpyBytes(benchmark::State& st, std::size_t bytes) {
+    std::vector<char> from(bytes, 1);
     std::vector<char> to(from.size());
     for (auto _ : st) {
         std::memcpy(to.data(), from.data(), from.size());
@@ -136,6 +137,10 @@ void BM_MemcpySameBytes(benchmark::State& st) {
         benchmark::ClobberMemory();
     }
     st.SetBytesProcessed(st.iterations() * static_cast<long long>(from.size()));
+}
+
+void BM_MemcpySameBytes(benchmark::State& st) {
+    MemcpyBytes(st, static_cast<std::size_t>(FrameCells) * CellBytes);
 }
 BENCHMARK(BM_MemcpySameBytes);
 
@@ -163,14 +168,7 @@ BENCHMARK(BM_PresentFrame)->Arg(1)->Arg(2)->Arg(3);
 // memcpy of the pixels of the frame presented at scale k.
 void BM_MemcpyFramePixels(benchmark::State& st) {
     const auto k = static_cast<std::size_t>(st.range(0));
-    std::vector<char> from(static_cast<std::size_t>(ScreenWidth) * ScreenHeight * 4 * k * k, 1);
-    std::vector<char> to(from.size());
-    for (auto _ : st) {
-        std::memcpy(to.data(), from.data(), from.size());
-        benchmark::DoNotOptimize(to.data());
-        benchmark::ClobberMemory();
-    }
-    st.SetBytesProcessed(st.iterations() * static_cast<long long>(from.size()));
+    MemcpyBytes(st, static_cast<std::size_t>(ScreenWidth) * ScreenHeight * 4 * k * k);
 }
 BENCHMARK(BM_MemcpyFramePixels)->Arg(1)->Arg(2)->Arg(3);
 
