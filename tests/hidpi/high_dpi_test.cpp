@@ -1,7 +1,7 @@
 // With QT_SCALE_FACTOR=1.5 a frame pixel of the play screen is a block of whole device pixels of
 // one colour, never a smoothed mixture; what the logical size leaves over is an even dark border.
 #include "draw_play_screen.h"
-#include "play_e2e/x_session.h"
+#include "support/x_session.h"
 #include <QCoreApplication>
 #include <QProcess>
 #include <QTemporaryDir>
