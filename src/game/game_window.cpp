@@ -318,6 +318,10 @@ int GameWindow::scale() const {
 
 void GameWindow::setPlayBorder(int tiles, std::function<const QImage&(const QImage&)> drawing) {
     screen_->setBorder(tiles, std::move(drawing));
+    // The chat box stays as wide as the play screen: its 1x width, then the scale again.
+    chat_->setFixedSize(PlayScreenSize(MinScreenScale, screen_->borderTiles()).width(),
+                        ChatBoxHeight);
+    uiScale_.setScale(scale());
     layout()->activate();
     refitToScreen();
 }
