@@ -96,6 +96,12 @@ public:
     // A chat line to the player.
     void notice(int slot, const QString& text, int colour);
     int timeOfDay() const { return timeOfDay_; }
+    // Steps and map crossings refused for coming too soon; those onto a taken tile are not
+    // counted, so an honest client's figure stays 0.
+    struct PaceRefusals {
+        qint64 steps = 0, crossings = 0;
+    };
+    const PaceRefusals& paceRefusals() const { return paceRefusals_; }
 
 private:
     friend struct Handlers;
@@ -113,8 +119,8 @@ private:
     void onPlayerDir(int self, const Request& r);
     void onRequestNewMap(int self, const Request& r);
     void afterStep(int slot);
-    // Counts a step of that duration; false if it comes too soon.
-    bool spendMoveTime(OnlinePlayer& p, qint64 duration);
+    // Counts a step of that duration; false (and one more in `refused`) if it comes too soon.
+    bool spendMoveTime(OnlinePlayer& p, qint64 duration, qint64& refused);
     bool tileFreeForPlayer(int map, int x, int y, int exceptSlot) const;
     QByteArray playerData(int slot) const;
     void sendVitals(int slot);
@@ -243,6 +249,7 @@ private:
     int timeOfDay_ = 0;    // 0 day, 1 night
     qint64 dayEndsMs_ = 0; // when day turns to night or back
     int ticks_ = 0;        // of the world timer
+    PaceRefusals paceRefusals_;
     QRandomGenerator rng_{QRandomGenerator::securelySeeded()};
     QString motd_;
 };

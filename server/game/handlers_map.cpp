@@ -202,8 +202,11 @@ void Game::beginMapTransfer(int slot, int map, int x, int y) {
         sendToMap(map, playerData(slot), slot);
 }
 
-bool Game::spendMoveTime(OnlinePlayer& p, qint64 duration) {
-    return p.pace.allow(nowMs(), duration);
+bool Game::spendMoveTime(OnlinePlayer& p, qint64 duration, qint64& refused) {
+    if (p.pace.allow(nowMs(), duration))
+        return true;
+    ++refused;
+    return false;
 }
 
 void Game::onNeedMap(int self, const Request& r) {
@@ -250,7 +253,7 @@ void Game::onPlayerMove(int self, const Request& r) {
     const bool running = mode == MoveRunning && p.maxSp >= 15 && p.ch.sp >= rules::RunMinSp;
     const qint64 duration = (running ? rules::RunStepMs : rules::WalkStepMs) / factor;
     const bool free = tileFreeForPlayer(p.ch.map, tx, ty, self);
-    const bool inTime = free && spendMoveTime(p, duration);
+    const bool inTime = free && spendMoveTime(p, duration, paceRefusals_.steps);
     if (!inTime) {
         const bool turned = p.ch.dir != dir;
         p.ch.dir = dir;
@@ -340,7 +343,8 @@ void Game::onRequestNewMap(int self, const Request& r) {
     p.ch.dir = dir;
     // Crossing an edge is a step and costs one.
     const qint64 duration = rules::WalkStepMs / rules::MoveFactor(p.ch, world_);
-    if (to && world_.map(to) && tileFreeForPlayer(to, x, y, self) && spendMoveTime(p, duration)) {
+    if (to && world_.map(to) && tileFreeForPlayer(to, x, y, self) &&
+        spendMoveTime(p, duration, paceRefusals_.crossings)) {
         // Arriving on a warp tile warps on, as stepping onto it would.
         if (const TileRecord& t = world_.map(to)->tile(x, y);
             t.Attribute == TileWarp && world_.map(t.Arg1) && MapRecord::InBounds(t.Arg2, t.Arg3))

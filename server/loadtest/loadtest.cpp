@@ -392,11 +392,24 @@ int main(int argc, char* argv[]) {
                     refused += b->refused;
                     chats += b->chats;
                 }
+                // The report's timings are shown as they are; the pacing counters go beside
+                // the steps below (-1: no figure, the server is not ours).
+                long paceSteps = -1, paceCrossings = -1;
                 QFile f(report);
-                if (ownServer && f.open(QIODevice::ReadOnly))
+                if (ownServer && f.open(QIODevice::ReadOnly)) {
+                    QByteArray times;
+                    for (const QByteArray& line : f.readAll().split('\n')) {
+                        if (line.startsWith("pace_refused_steps "))
+                            paceSteps = line.mid(19).toLong();
+                        else if (line.startsWith("pace_refused_crossings "))
+                            paceCrossings = line.mid(23).toLong();
+                        else if (!line.isEmpty())
+                            times += line + '\n';
+                    }
                     std::printf("server request-to-broadcast times (playermove, saymsg, attack, "
                                 "cast):\n%s",
-                                f.readAll().constData());
+                                times.constData());
+                }
                 std::printf(
                     "bots seeing a step (send to first receive): p50 %lld us, p99 %lld us\n",
                     Percentile(ObservedMicros, 0.5), Percentile(ObservedMicros, 0.99));
@@ -405,11 +418,17 @@ int main(int argc, char* argv[]) {
                                 100.0 * cpu / wall);
                     std::printf("server peak memory %.1f MiB\n", memory);
                 }
-                std::printf("%d hostile connections made %ld connects\n", hostileCount,
+                std::printf("%d hostile connections made %ld connects", hostileCount,
                             hostileConnects);
-                std::printf("steps sent %ld (refused %ld), chat lines %ld, getstats %ld answered "
-                            "%ld, disconnected %d\n",
-                            moves, refused, chats, sent, answered, lost);
+                // Only the hostile connections cross maps; the bots only step.
+                if (hostileCount > 0 && paceCrossings >= 0)
+                    std::printf(", map crossings refused for pace %ld", paceCrossings);
+                std::printf("\n");
+                std::printf("steps sent %ld (refused %ld", moves, refused);
+                if (paceSteps >= 0)
+                    std::printf(", refused for pace %ld", paceSteps);
+                std::printf("), chat lines %ld, getstats %ld answered %ld, disconnected %d\n",
+                            chats, sent, answered, lost);
                 std::printf("attacks %ld, casts %ld, deaths %ld\n", attacks, casts, deaths);
                 app.exit(lost == 0 && answered >= sent ? 0 : 1); // levels and kills add a few
             });

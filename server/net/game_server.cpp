@@ -256,7 +256,9 @@ int GameServer::shutDown() {
         s->flush();
         delete s;
     }
-    latency_.write();
+    const Game::PaceRefusals& pace = game_.paceRefusals();
+    latency_.write({{QStringLiteral("pace_refused_steps"), pace.steps},
+                    {QStringLiteral("pace_refused_crossings"), pace.crossings}});
     db_.close();
     return inGame;
 }

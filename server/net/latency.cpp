@@ -30,7 +30,7 @@ QString Summary(const char* what, std::vector<std::int64_t> v) {
 
 } // namespace
 
-bool LatencyLog::write() {
+bool LatencyLog::write(const std::vector<std::pair<QString, std::int64_t>>& counters) {
     if (path_.isEmpty())
         return true;
     QFile f(path_);
@@ -39,6 +39,8 @@ bool LatencyLog::write() {
     f.write(QStringLiteral("count %1\n").arg(wall_.size()).toUtf8());
     f.write(Summary("wall", wall_).toUtf8());
     f.write(Summary("cpu", cpu_).toUtf8());
+    for (const auto& [name, value] : counters)
+        f.write(QStringLiteral("%1 %2\n").arg(name).arg(value).toUtf8());
     return true;
 }
 

@@ -4,6 +4,7 @@
 // two differ by the time the process waited for a core).
 #include <QString>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace halvora::server {
@@ -18,9 +19,9 @@ public:
             cpu_.push_back(cpuMicros);
         }
     }
-    // Writes count, p50, p90, p99, p99.9 and the maximum (microseconds) of both; false if the
-    // file cannot be written.
-    bool write();
+    // Writes count, p50, p90, p99, p99.9 and the maximum (microseconds) of both, then each
+    // counter as "name value"; false if the file cannot be written.
+    bool write(const std::vector<std::pair<QString, std::int64_t>>& counters = {});
 
     // The calling thread's CPU time in nanoseconds.
     static std::int64_t ThreadCpuNanos();

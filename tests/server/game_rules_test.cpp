@@ -1,5 +1,6 @@
 // The game rules driven directly, without sockets, on a clock the test sets: fighting, death,
-// items, spells, training, shops, the player-killer mark and the staff levels.
+// items, spells, training, shops, the player-killer mark, the staff levels and the steps refused
+// for pace.
 #include "game_rig.h"
 #include "proving_ground.h"
 
@@ -286,4 +287,38 @@ TEST_F(GameRules, EveryStaffRequestAtItsLevelAndOneBelow) {
     // Kicking closes the connection of the one kicked.
     rig.request(staff[1], "KICKPLAYER", {"Zed"});
     EXPECT_TRUE(rig.out.closed.count(staff[0]));
+}
+
+TEST_F(GameRules, OnlyStepsThatComeTooSoonAreCountedAsRefusedForPace) {
+    using halvora::server::rules::WalkStepMs;
+    auto& p = *rig.game->player(a);
+    const auto& refused = rig.game->paceRefusals();
+    // Walks up and down between the start and the tile above it from `start`, a step every
+    // `gap` ms, each odd one `late` ms behind; how many steps moved the player.
+    const auto walk = [&](qint64 start, int steps, qint64 gap, qint64 late) {
+        int moved = 0;
+        for (int k = 0; k < steps; ++k) {
+            rig.clock.ms = start + k * gap + (k % 2 ? late : 0);
+            const int y = p.ch.y;
+            rig.request(a, "playermove", {y == 5 ? "0" : "1", "1"});
+            moved += p.ch.y != y;
+        }
+        return moved;
+    };
+    const qint64 start = rig.clock.ms + WalkStepMs;
+    EXPECT_EQ(walk(start, 60, WalkStepMs, 0), 60);
+    EXPECT_EQ(walk(start + 60 * WalkStepMs, 60, WalkStepMs, 300), 60); // late, then on time
+    // Steps into the wall at once are answered with the position, but not for pacing.
+    EXPECT_EQ(walk(start + 120 * WalkStepMs, 1, 0, 0), 1); // up to (1,4)
+    rig.drop(a);
+    rig.request(a, "playermove", {"0", "1"});
+    rig.request(a, "playermove", {"2", "1"});
+    EXPECT_EQ(rig.next(a, "playerxy").value(2), "4");
+    EXPECT_EQ(p.ch.y, 4);
+    EXPECT_EQ(refused.steps, 0);
+    // 300 ms a step for 30 s: a quarter too fast; all but about a step of it is refused.
+    const int moved = walk(start + 121 * WalkStepMs, 100, 300, 0);
+    EXPECT_LE(moved, 30'000 / WalkStepMs + 2);
+    EXPECT_EQ(refused.steps, 100 - moved);
+    EXPECT_EQ(refused.crossings, 0);
 }
