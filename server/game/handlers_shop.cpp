@@ -16,6 +16,14 @@ int CurrencyItem(const World& w) {
     return 0;
 }
 
+// The shop of that number, when there is one with a name.
+const ShopRecord* ShopOf(const World& w, int shop) {
+    if (shop < 1 || shop > ShopCapacity)
+        return nullptr;
+    const ShopRecord& sh = w.shops[static_cast<std::size_t>(shop)];
+    return sh.Name.isBlank() ? nullptr : &sh;
+}
+
 bool LineOffered(const TradeOffer& t) {
     return t.GiveItem > 0 && t.GetItem > 0;
 }
@@ -27,9 +35,8 @@ void Game::onTrade(int self, const Request&) {
         return;
     OnlinePlayer& p = *player(self);
     const int shop = world_.map(p.ch.map)->Shop;
-    const ShopRecord* sh =
-        shop >= 1 && shop <= ShopCapacity ? &world_.shops[static_cast<std::size_t>(shop)] : nullptr;
-    if (!sh || sh->Name.isBlank())
+    const ShopRecord* sh = ShopOf(world_, shop);
+    if (!sh)
         return notice(self, Text(text::NoShop), colour::Refusal);
     if (p.shop != shop && !sh->JoinSay.isBlank())
         notice(self, Text(text::SayLine).arg(sh->Name.trimmed(), sh->JoinSay.trimmed()),
@@ -52,9 +59,8 @@ void Game::onTradeRequest(int self, const Request& r) {
         return;
     OnlinePlayer& p = *player(self);
     const int shop = world_.map(p.ch.map)->Shop;
-    const ShopRecord* sh =
-        shop >= 1 && shop <= ShopCapacity ? &world_.shops[static_cast<std::size_t>(shop)] : nullptr;
-    if (!sh || sh->Name.isBlank())
+    const ShopRecord* sh = ShopOf(world_, shop);
+    if (!sh)
         return notice(self, Text(text::NoShop), colour::Refusal);
     const TradeOffer* line = nullptr;
     for (int t = 1, n = 0; t <= TradeLineCount && !line; ++t)
@@ -106,9 +112,8 @@ void Game::onFixItem(int self, const Request& r) {
         return;
     OnlinePlayer& p = *player(self);
     const int shop = world_.map(p.ch.map)->Shop;
-    const ShopRecord* sh =
-        shop >= 1 && shop <= ShopCapacity ? &world_.shops[static_cast<std::size_t>(shop)] : nullptr;
-    if (!sh || sh->Name.isBlank())
+    const ShopRecord* sh = ShopOf(world_, shop);
+    if (!sh)
         return notice(self, Text(text::NoShop), colour::Refusal);
     if (sh->FixesItems != 1)
         return notice(self, Text(text::NoRepairs), colour::Refusal);
